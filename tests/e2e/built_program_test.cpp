@@ -14,16 +14,21 @@
 namespace e2e {
 namespace {
 
+// The headers of a 32-bit (PE32) or a 64-bit (PE32+) program; the optional header's
+// fields lie at different offsets in the two.
 class BuiltProgramTest : public testing::Test {
  protected:
   void SetUp() override {
-    image_ = ReadTextFile(BuiltProgram(kLauncherFileName));
+    image_ = ReadTextFile(Launcher().path);
     ASSERT_GT(image_.size(), sizeof(IMAGE_DOS_HEADER));
     const auto* dos = At<IMAGE_DOS_HEADER>(0);
     ASSERT_EQ(dos->e_magic, IMAGE_DOS_SIGNATURE);
     nt_ = At<IMAGE_NT_HEADERS32>(dos->e_lfanew);
     ASSERT_NE(nt_, nullptr);
     ASSERT_EQ(nt_->Signature, static_cast<DWORD>(IMAGE_NT_SIGNATURE));
+    if (Is64Bit()) {
+      ASSERT_NE(At<IMAGE_NT_HEADERS64>(dos->e_lfanew), nullptr);
+    }
   }
 
   // A structure at a file offset, or nullptr where the file is too short for it.
@@ -33,7 +38,23 @@ class BuiltProgramTest : public testing::Test {
                                                : nullptr;
   }
 
+  bool Is64Bit() const { return nt_->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC; }
+  const IMAGE_OPTIONAL_HEADER64& Optional64() const {
+    return reinterpret_cast<const IMAGE_NT_HEADERS64*>(nt_)->OptionalHeader;
+  }
+  WORD Subsystem() const {
+    return Is64Bit() ? Optional64().Subsystem : nt_->OptionalHeader.Subsystem;
+  }
+  WORD DllCharacteristics() const {
+    return Is64Bit() ? Optional64().DllCharacteristics : nt_->OptionalHeader.DllCharacteristics;
+  }
+  const IMAGE_DATA_DIRECTORY& Directory(int index) const {
+    return Is64Bit() ? Optional64().DataDirectory[index]
+                     : nt_->OptionalHeader.DataDirectory[index];
+  }
+
   size_t FileOffset(DWORD rva) const {
+    // The section table follows the optional header, whichever its size.
     const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt_);
     for (WORD i = 0; i < nt_->FileHeader.NumberOfSections; ++i, ++section) {
       if (rva >= section->VirtualAddress && rva < section->VirtualAddress + section->SizeOfRawData) {
@@ -43,18 +64,16 @@ class BuiltProgramTest : public testing::Test {
     return image_.size();
   }
 
-  const IMAGE_DATA_DIRECTORY& Directory(int index) const {
-    return nt_->OptionalHeader.DataDirectory[index];
-  }
-
   std::string image_;
   const IMAGE_NT_HEADERS32* nt_ = nullptr;
 };
 
-TEST_F(BuiltProgramTest, IsA32BitWindowsDesktopProgram) {
-  EXPECT_EQ(nt_->FileHeader.Machine, IMAGE_FILE_MACHINE_I386);
-  EXPECT_EQ(nt_->OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR32_MAGIC);
-  EXPECT_EQ(nt_->OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+TEST_F(BuiltProgramTest, IsAWindowsDesktopProgramForItsMachine) {
+  const bool x64 = Launcher().machine == IMAGE_FILE_MACHINE_AMD64;
+  EXPECT_EQ(nt_->FileHeader.Machine, Launcher().machine);
+  EXPECT_EQ(nt_->OptionalHeader.Magic,
+            x64 ? IMAGE_NT_OPTIONAL_HDR64_MAGIC : IMAGE_NT_OPTIONAL_HDR32_MAGIC);
+  EXPECT_EQ(Subsystem(), IMAGE_SUBSYSTEM_WINDOWS_GUI);
 }
 
 TEST_F(BuiltProgramTest, ImportsFromKernel32Alone) {
@@ -68,13 +87,23 @@ TEST_F(BuiltProgramTest, ImportsFromKernel32Alone) {
     ASSERT_LT(name, image_.size());
     dlls.insert(image_.c_str() + name);
   }
-  EXPECT_EQ(dlls, std::set<std::string>{"KERNEL32.dll"});
+  // Linkers differ in the name's case; the loader does not care.
+  std::set<std::string> upper;
+  for (std::string dll : dlls) {
+    CharUpperBuffA(dll.data(), static_cast<DWORD>(dll.size()));
+    upper.insert(dll);
+  }
+  EXPECT_EQ(upper, std::set<std::string>{"KERNEL32.DLL"});
 }
 
 TEST_F(BuiltProgramTest, KeepsAddressRandomisationAndDataExecutionPrevention) {
-  const WORD characteristics = nt_->OptionalHeader.DllCharacteristics;
+  const WORD characteristics = DllCharacteristics();
   EXPECT_TRUE(characteristics & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE);
   EXPECT_TRUE(characteristics & IMAGE_DLLCHARACTERISTICS_NX_COMPAT);
+  // A 64-bit program may be placed anywhere in its address space, not only below 4 GB.
+  if (Is64Bit()) {
+    EXPECT_TRUE(characteristics & IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA);
+  }
   // Without relocations the loader cannot move the image, whatever the flag says.
   EXPECT_FALSE(nt_->FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED);
   EXPECT_GT(Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size, 0u);
@@ -90,7 +119,7 @@ std::string Utf8(const std::wstring& text) {
 
 TEST(VersionInformationTest, TellsWhatTheFileIs) {
   ASSERT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
-  const std::string path = Utf8(BuiltProgram(kLauncherFileName));
+  const std::string path = Utf8(Launcher().path);
   DWORD ignored = 0;
   std::vector<char> info(GetFileVersionInfoSizeA(path.c_str(), &ignored));
   ASSERT_FALSE(info.empty()) << "no version information, error " << GetLastError();
@@ -131,7 +160,7 @@ TEST(VersionInformationTest, TellsWhatTheFileIs) {
 class ResourcesTest : public testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryExW(BuiltProgram(kLauncherFileName).c_str(), nullptr,
+    module_ = LoadLibraryExW(Launcher().path.c_str(), nullptr,
                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module_, nullptr) << "cannot load the program, error " << GetLastError();
   }

@@ -1,4 +1,4 @@
-// The built launcher.exe, run under Wine in folders that the tests make, beside batch
+// The launcher under test, run under Wine in folders that the tests make, beside batch
 // files that record what they saw.
 #include <windows.h>
 
@@ -122,6 +122,45 @@ TEST_F(LauncherTest, ClosingTheConsoleWindowEndsTheBatchAndThenTheLauncher) {
   EXPECT_EQ(launcher.ExitCode(), 0u);
   EXPECT_FALSE(Exists(folder + L"\\end.txt")) << "the batch went on after its console closed";
   WriteTextFile(folder + L"\\release", "");
+}
+
+// What the batch sees of the system depends on its interpreter, which is as wide as the
+// launcher: a 32-bit launcher on 64-bit Windows gives it the 32-bit view (WOW64).
+struct SystemView {
+  const char* architecture;
+  const char* wow64Architecture;  // PROCESSOR_ARCHITEW6432, set under WOW64 alone
+  const char* programFiles;
+  // What %SystemRoot%\Sysnative\cmd.exe reports as its architecture: only a 32-bit
+  // program on 64-bit Windows can reach the 64-bit system folder there.
+  const char* sysnative;
+};
+
+SystemView ExpectedSystemView() {
+  if (!Launcher().windows64) return {"x86", "", "C:\\Program Files", "none"};
+  if (Launcher().machine == IMAGE_FILE_MACHINE_I386) {
+    return {"x86", "AMD64", "C:\\Program Files (x86)", "AMD64"};
+  }
+  return {"AMD64", "", "C:\\Program Files", "none"};
+}
+
+TEST_F(LauncherTest, BatchSeesTheSystemAsAProgramOfTheLaunchersWidth) {
+  const std::wstring folder = PlaceLauncher(L"tool");
+  WriteTextFile(folder + L"\\Start.bat",
+                // Line by line: inside a ( ) block, the ")" of "(x86)" would end it.
+                Batch({"echo architecture=%PROCESSOR_ARCHITECTURE%> \"%~dp0system.txt\"",
+                       "echo wow64=%PROCESSOR_ARCHITEW6432%>> \"%~dp0system.txt\"",
+                       "echo programfiles=%ProgramFiles%>> \"%~dp0system.txt\"",
+                       "set sysnative=%SystemRoot%\\Sysnative\\cmd.exe",
+                       "if not exist \"%sysnative%\" echo sysnative=none>> \"%~dp0system.txt\"",
+                       "if exist \"%sysnative%\" \"%sysnative%\" /c echo "
+                       "sysnative=%%PROCESSOR_ARCHITECTURE%%>> \"%~dp0system.txt\""}));
+
+  EXPECT_EQ(RunToEnd(folder, L"", folder), 0u);
+  const SystemView view = ExpectedSystemView();
+  EXPECT_EQ(ReadTextFile(folder + L"\\system.txt"),
+            std::string("architecture=") + view.architecture + "\r\nwow64=" +
+                view.wow64Architecture + "\r\nprogramfiles=" + view.programFiles +
+                "\r\nsysnative=" + view.sysnative + "\r\n");
 }
 
 struct FolderCase {

@@ -9,7 +9,9 @@
 # launcher the way a user of Wine would: wine <path>.
 # Usage: long_path_test.sh LAUNCHER_EXE
 set -uo pipefail
-export LC_ALL=C.UTF-8  # ${#name} counts characters
+# The project's Wine prefix that WINE_WINDOWS names, and a UTF-8 locale: ${#name} counts
+# characters.
+source "$(dirname "$0")/../../scripts/wine-env"
 launcher=$1
 
 root=$(mktemp -d)

@@ -7,6 +7,8 @@
 #include "built_launcher.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace e2e {
@@ -46,6 +48,57 @@ std::wstring BuiltProgram(const wchar_t* name) {
   return FolderOf(std::wstring(self.data(), length)) + L"\\" + name;
 }
 
+namespace {
+
+// On 64-bit Windows the tests are a 64-bit program, or a 32-bit one under WOW64.
+bool WindowsIs64Bit() {
+  BOOL wow64 = FALSE;
+  return sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
+}
+
+LauncherUnderTest& Chosen() {
+  static LauncherUnderTest launcher = {BuiltProgram(kLauncherFileName), kLauncherMachine,
+                                       WindowsIs64Bit()};
+  return launcher;
+}
+
+std::wstring Wide(const char* utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  if (length <= 1) return L"";
+  std::wstring wide(length, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
+  wide.pop_back();  // the terminator
+  return wide;
+}
+
+}  // namespace
+
+const LauncherUnderTest& Launcher() { return Chosen(); }
+
+bool ChooseLauncher(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (std::strncmp(argument, "--launcher=", 11) == 0) {
+      Chosen().path = Wide(argument + 11);
+    } else if (std::strcmp(argument, "--machine=x86") == 0) {
+      Chosen().machine = IMAGE_FILE_MACHINE_I386;
+    } else if (std::strcmp(argument, "--machine=x64") == 0) {
+      Chosen().machine = IMAGE_FILE_MACHINE_AMD64;
+    } else if (std::strcmp(argument, "--windows=win32") == 0) {
+      Chosen().windows64 = false;
+    } else if (std::strcmp(argument, "--windows=win64") == 0) {
+      Chosen().windows64 = true;
+    } else {
+      std::fprintf(stderr,
+                   "unknown option %s; usage: [--launcher=PATH] [--machine=x86|x64] "
+                   "[--windows=win32|win64]\n",
+                   argument);
+      return false;
+    }
+  }
+  return true;
+}
+
 Workspace::Workspace() {
   wchar_t temp[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
@@ -77,7 +130,7 @@ std::wstring Workspace::MakeFolder(const std::wstring& relative) const {
 
 std::wstring PlaceLauncher(const Workspace& workspace, const std::wstring& folder) {
   const std::wstring path = workspace.MakeFolder(folder);
-  CopyBuiltProgram(kLauncherFileName, path + L"\\launcher.exe");
+  CopyProgram(Launcher().path, path + L"\\launcher.exe");
   CopyBuiltProgram(L"probe.exe", path + L"\\probe.exe");
   return path;
 }
@@ -114,9 +167,13 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(Whole(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void CopyBuiltProgram(const wchar_t* name, const std::wstring& destination) {
-  ASSERT_TRUE(CopyFileW(Whole(BuiltProgram(name)).c_str(), Whole(destination).c_str(), FALSE))
+void CopyProgram(const std::wstring& source, const std::wstring& destination) {
+  ASSERT_TRUE(CopyFileW(Whole(source).c_str(), Whole(destination).c_str(), FALSE))
       << "cannot copy a program, error " << GetLastError();
+}
+
+void CopyBuiltProgram(const wchar_t* name, const std::wstring& destination) {
+  CopyProgram(BuiltProgram(name), destination);
 }
 
 bool WaitForFile(const std::wstring& path, DWORD milliseconds) {

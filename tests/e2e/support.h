@@ -8,8 +8,21 @@
 
 namespace e2e {
 
-// A program built beside the test program, such as L"launcher.exe".
+// A program built beside the test program, such as L"probe.exe".
 std::wstring BuiltProgram(const wchar_t* name);
+
+// The launcher the tests run against, and the Windows they expect to run on. The
+// command line can name another build of the same sources (--launcher=PATH
+// --machine=x86|x64) and the Windows (--windows=win32|win64); otherwise the tests take
+// the launcher built beside them, and the Windows they find.
+struct LauncherUnderTest {
+  std::wstring path;
+  WORD machine;  // IMAGE_FILE_MACHINE_I386 or IMAGE_FILE_MACHINE_AMD64
+  bool windows64;
+};
+const LauncherUnderTest& Launcher();
+// Takes the options above from the command line; false, with a message, if they are wrong.
+bool ChooseLauncher(int argc, char** argv);
 
 // A fresh folder under the temporary folder, removed with all it holds at the end.
 class Workspace {
@@ -27,7 +40,7 @@ class Workspace {
   std::wstring root_;
 };
 
-// A copy of the built launcher, with the probe beside it, in workspace\folder, which it
+// A copy of the launcher under test, named launcher.exe, with the probe beside it, in workspace\folder, which it
 // makes; returns that folder.
 std::wstring PlaceLauncher(const Workspace& workspace, const std::wstring& folder);
 
@@ -39,6 +52,7 @@ std::string Batch(std::initializer_list<const char*> lines);
 void WriteTextFile(const std::wstring& path, const std::string& text);
 std::string ReadTextFile(const std::wstring& path);
 bool Exists(const std::wstring& path);
+void CopyProgram(const std::wstring& source, const std::wstring& destination);
 void CopyBuiltProgram(const wchar_t* name, const std::wstring& destination);
 
 // Waits until the file exists; false if it has not appeared in time.
