@@ -23,8 +23,8 @@ zips=("$work"/*.zip)
 [ "${#zips[@]}" -eq 1 ] || { echo "expected one zip, found: ${zips[*]}"; exit 1; }
 folder=$(basename "${zips[0]}" .zip)
 
-expected=$(printf '%s\n' "$folder/$program" "$folder/x64/$program" "$folder/README.txt" \
-                         "$folder/Start.bat" | sort)
+expected=$(printf '%s\n' "$folder/$program" "$folder/x64/" "$folder/x64/$program" \
+                         "$folder/README.txt" "$folder/Start.bat" | sort)
 actual=$(cmake -E tar tf "${zips[0]}" | sort)
 if [ "$actual" != "$expected" ]; then
   printf 'the zip holds:\n%s\nexpected:\n%s\n' "$actual" "$expected"
@@ -35,7 +35,7 @@ fi
 cmp "$work/$folder/$program" "$build/$program"
 cmp "$work/$folder/x64/$program" "$x64_build/$program"
 # x86, then x64.
-for entry in "14c $program" "8664 x64/$program"; do
+for entry in "014c $program" "8664 x64/$program"; do
   read -r machine file <<< "$entry"
   actual_machine=$(pe_machine "$work/$folder/$file")
   if [ "$actual_machine" != "$machine" ]; then
