@@ -83,7 +83,7 @@ build_sizes=$(
   for tree in "$source_dir/build" "$source_dir"/build-*; do
     name=$(sed -n 's/^LAUNCHER_OUTPUT_NAME:STRING=//p' "$tree/CMakeCache.txt" 2>/dev/null) || continue
     [ -f "$tree/$name.exe" ] || continue
-    printf '  %-29s %s bytes\n' "${tree##*/}/$name.exe" "$(stat -c %s "$tree/$name.exe")"
+    printf '  %-33s %s bytes\n' "${tree##*/}/$name.exe" "$(stat -c %s "$tree/$name.exe")"
   done)
 cat <<REPORT
 Memory while its batch waits (VmRSS):

@@ -1,13 +1,12 @@
 # Cross-compiles for Windows the way Visual Studio builds, with LLVM's clang-cl, lld-link
 # and llvm-rc, against Wine's Windows headers (Debian: clang, lld, llvm, libwine-dev).
-# There is no Windows SDK here: cmake/NoRuntime.cmake makes the KERNEL32 import library.
 # The per-architecture files set CMAKE_SYSTEM_PROCESSOR and CLANG_CL_TARGET, then include
 # this one.
 set(CMAKE_SYSTEM_NAME Windows)
 
 # Debian installs clang-cl under LLVM's own folder only.
 file(GLOB llvm_folders /usr/lib/llvm-*/bin)
-find_program(CMAKE_CXX_COMPILER NAMES clang-cl HINTS ${llvm_folders} REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES clang-cl PATHS ${llvm_folders} REQUIRED)
 get_filename_component(llvm_folder ${CMAKE_CXX_COMPILER} DIRECTORY)
 find_program(CMAKE_LINKER NAMES lld-link HINTS ${llvm_folder} REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES llvm-rc HINTS ${llvm_folder} REQUIRED)
@@ -28,8 +27,9 @@ if(CMAKE_SYSTEM_PROCESSOR STREQUAL "AMD64")
 endif()
 # CMake preprocesses resource scripts with clang-cl, then compiles them with llvm-rc.
 set(CMAKE_RC_FLAGS_INIT "/I ${WINE_WINDOWS_HEADERS}")
-# Nor does it hold the import libraries that CMake links into every MSVC program; the
-# project names what it links.
-set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "Libraries linked into every program")
-# Nor a C runtime, which CMake's test programs would need: it only compiles them.
+
+# There is no Windows SDK here, so no C runtime and no import libraries. CMake's test
+# programs are compiled only, and no program links the libraries CMake gives every MSVC
+# program: cmake/NoRuntime.cmake makes the one import library the programs need.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+set(CMAKE_CXX_STANDARD_LIBRARIES "" CACHE STRING "Libraries linked into every program")
