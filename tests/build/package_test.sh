@@ -6,7 +6,7 @@
 set -euo pipefail
 build=$1
 program=$2
-x64_build=$3
+x64_build=${3:-}
 [ -n "$x64_build" ] || { echo "no 64-bit build tree given (LAUNCHER_X64_BUILD_DIR)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
