@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures the built launcher under Wine; run it inside scripts/wine-session, which
-# gives Wine a display as the tests have. Prints the figures, then a last line of the
-# form: rss_ratio=R idle_cpu_ms=C e2e_ratio=E size_bytes=S
+# gives Wine a display as the tests have. Prints the figures, the size of every build
+# (build/ and each build-*/ beside it), then a last line of the form:
+#   rss_ratio=R idle_cpu_ms=C e2e_ratio=E size_bytes=S overhead_ratio=O
+# O is the launcher's own start-up cost, (a - b) / c, counted in empty programs.
 # Usage: bench/run.sh BUILD_DIR [ROUNDS]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -72,6 +74,17 @@ startup=$(wine "$build/startup.exe" "$(winepath -w "$empty_folder")" \
 figure() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<< "$startup"; }
 
 size=$(stat -c %s "$program")
+overhead_ratio=$(awk -v a="$(figure a_ms)" -v b="$(figure b_ms)" -v c="$(figure c_ms)" \
+                     'BEGIN { printf "%.3f", (a - b) / c }')
+
+# The program of every build tree in the checkout, as its branding names it.
+source_dir=$(sed -n 's/^launcher_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
+build_sizes=$(
+  for tree in "$source_dir/build" "$source_dir"/build-*; do
+    name=$(sed -n 's/^LAUNCHER_OUTPUT_NAME:STRING=//p' "$tree/CMakeCache.txt" 2>/dev/null) || continue
+    [ -f "$tree/$name.exe" ] || continue
+    printf '  %-33s %s bytes\n' "${tree##*/}/$name.exe" "$(stat -c %s "$tree/$name.exe")"
+  done)
 cat <<REPORT
 Memory while its batch waits (VmRSS):
   launcher                      ${launcher_rss} kB
@@ -85,6 +98,10 @@ Start-up, end to end, median of ${rounds} rounds:
   c) empty program                $(figure c_ms) ms
   a/b per round: median $(figure ratio), quartiles $(figure ratio_p25)-$(figure ratio_p75), \
 range $(figure ratio_min)-$(figure ratio_max) (goal: median at most 1.3)
+  (a - b) / c                   ${overhead_ratio} (the launcher's own cost, in empty programs)
 File size: ${size} bytes
-rss_ratio=${rss_ratio} idle_cpu_ms=${launcher_cpu} e2e_ratio=$(figure ratio) size_bytes=${size}
+Every build's program:
+${build_sizes}
+rss_ratio=${rss_ratio} idle_cpu_ms=${launcher_cpu} e2e_ratio=$(figure ratio) size_bytes=${size} \
+overhead_ratio=${overhead_ratio}
 REPORT

@@ -1,25 +1,85 @@
 # Builds a Windows program that links no C or C++ runtime: the linker enters it at
 # ENTRY, a WINAPI function taking nothing that ends with ExitProcess, and the program
-# imports from KERNEL32.dll alone unless it links more.
+# imports from KERNEL32.dll alone unless it links more. Works with GNU compilers
+# (mingw-w64) and with the MSVC-style ones (cl, clang-cl) and their linkers.
 
-# No exceptions, unwind tables or stack checks, and no calls that the compiler would
-# make to memset or memcpy on its own: nothing may need a runtime.
-set(NO_RUNTIME_COMPILE_OPTIONS
-  -Os -fno-ident -ffreestanding -fno-builtin -fno-exceptions -fno-rtti
-  -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
-  -fno-tree-loop-distribute-patterns -mno-stack-arg-probe
-  -Wall -Wextra -Werror)
+if(MSVC)
+  # Every program built this way links no runtime, so CMake's MSVC defaults that need
+  # one go: RTTI, exceptions, and the run-time checks of Debug builds.
+  foreach(flag /GR /EHsc /RTC1)
+    string(REGEX REPLACE "(^| )${flag}( |$)" " " CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS}")
+    string(REGEX REPLACE "(^| )${flag}( |$)" " " CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+  endforeach()
+
+  # Sized for space at every build type: unoptimised, clang-cl zeroes STARTUPINFOA with
+  # a call to memset. No builtins, so loops do not become memset or memcpy calls either.
+  # No security cookie and no stack probes: both are runtime functions. No object names
+  # a default library, and none carries a time stamp.
+  set(NO_RUNTIME_COMPILE_OPTIONS
+    /O1 /Oi- /GS- /Gs2147483647 /GR- /EHs-c- /Zl /Brepro /W4 /WX)
+
+  # The import library comes with the Windows SDK. Without one, it is made from the
+  # list of the functions that the programs call.
+  if(NOT CMAKE_HOST_WIN32)
+    file(READ ${CMAKE_CURRENT_LIST_DIR}/kernel32.def definitions)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      string(REGEX REPLACE "@[0-9]+" "" definitions "${definitions}")
+      set(dlltool_machine i386:x86-64)
+    else()
+      set(dlltool_machine i386)
+    endif()
+    set(kernel32_definitions ${CMAKE_BINARY_DIR}/kernel32.def)
+    set(kernel32_library ${CMAKE_BINARY_DIR}/kernel32.lib)
+    file(GENERATE OUTPUT ${kernel32_definitions} CONTENT "${definitions}")
+    # -k: the DLL's names lack the @N that x86 references carry.
+    add_custom_command(OUTPUT ${kernel32_library}
+      COMMAND ${CMAKE_DLLTOOL} -k -m ${dlltool_machine} -d ${kernel32_definitions}
+              -l ${kernel32_library}
+      DEPENDS ${kernel32_definitions} VERBATIM)
+    add_custom_target(kernel32_import_library DEPENDS ${kernel32_library})
+    add_library(kernel32 STATIC IMPORTED)
+    set_target_properties(kernel32 PROPERTIES IMPORTED_LOCATION ${kernel32_library})
+    add_dependencies(kernel32 kernel32_import_library)
+  endif()
+else()
+  # No exceptions, unwind tables or stack checks, and no calls that the compiler would
+  # make to memset or memcpy on its own: nothing may need a runtime.
+  set(NO_RUNTIME_COMPILE_OPTIONS
+    -Os -fno-ident -ffreestanding -fno-builtin -fno-exceptions -fno-rtti
+    -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
+    -fno-tree-loop-distribute-patterns -mno-stack-arg-probe
+    -Wall -Wextra -Werror)
+endif()
 
 function(no_runtime_program target entry)
   target_compile_options(${target} PRIVATE
                          $<$<COMPILE_LANGUAGE:CXX>:${NO_RUNTIME_COMPILE_OPTIONS}>)
   target_link_libraries(${target} PRIVATE kernel32)
-  target_link_options(${target} PRIVATE
-    -nostdlib -nostartfiles -s
-    # The entry point's stdcall name: _Name@0.
-    -Wl,-e,_${entry}@0
-    -Wl,--subsystem,windows
-    -Wl,--dynamicbase,--nxcompat
-    # Reproducible: no link time in the headers.
-    -Wl,--no-insert-timestamp)
+  if(MSVC)
+    # The linker finds x86's stdcall name, _Name@0, from the plain one.
+    target_link_options(${target} PRIVATE
+      /NODEFAULTLIB /ENTRY:${entry} /SUBSYSTEM:WINDOWS /DYNAMICBASE /NXCOMPAT
+      # The manifest is the resource script's alone: neither the linker nor CMake (which
+      # would run mt after it) makes one.
+      /MANIFEST:NO
+      # Reproducible: no time stamps; with no debug information, no build path either.
+      /Brepro /WX)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      target_link_options(${target} PRIVATE /HIGHENTROPYVA)
+    else()
+      target_link_options(${target} PRIVATE /SAFESEH)
+    endif()
+  else()
+    target_link_options(${target} PRIVATE
+      -nostdlib -nostartfiles -s -Wl,--subsystem,windows -Wl,--dynamicbase,--nxcompat
+      # Reproducible: no link time in the headers.
+      -Wl,--no-insert-timestamp)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      # x64 has one calling convention, and no decoration.
+      target_link_options(${target} PRIVATE -Wl,-e,${entry} -Wl,--high-entropy-va)
+    else()
+      # x86's stdcall name: _Name@0.
+      target_link_options(${target} PRIVATE -Wl,-e,_${entry}@0)
+    endif()
+  endif()
 endfunction()

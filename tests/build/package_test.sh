@@ -1,19 +1,30 @@
 #!/usr/bin/env bash
-# The release zip holds the program as built, the example Start.bat with the line ends
-# the command interpreter expects, and the user guide; nothing else.
-# Usage: package_test.sh BUILD_DIR PROGRAM_FILE_NAME
+# The release zip holds the 32-bit program at its top and the 64-bit one in x64/, each
+# as built, the example Start.bat with the line ends the command interpreter expects, and
+# the user guide; nothing else.
+# Usage: package_test.sh BUILD_DIR PROGRAM_FILE_NAME X64_BUILD_DIR
 set -euo pipefail
 build=$1
 program=$2
+x64_build=${3:-}
+[ -n "$x64_build" ] || { echo "no 64-bit build tree given (LAUNCHER_X64_BUILD_DIR)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The machine a PE file is built for: its COFF header follows "PE\0\0" at e_lfanew.
+pe_machine() {
+  local header
+  header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+  od -An -tx2 -j$((header + 4)) -N2 "$1" | tr -d ' '
+}
 
 cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 zips=("$work"/*.zip)
 [ "${#zips[@]}" -eq 1 ] || { echo "expected one zip, found: ${zips[*]}"; exit 1; }
 folder=$(basename "${zips[0]}" .zip)
 
-expected=$(printf '%s\n' "$folder/$program" "$folder/README.txt" "$folder/Start.bat" | sort)
+expected=$(printf '%s\n' "$folder/$program" "$folder/x64/" "$folder/x64/$program" \
+                         "$folder/README.txt" "$folder/Start.bat" | sort)
 actual=$(cmake -E tar tf "${zips[0]}" | sort)
 if [ "$actual" != "$expected" ]; then
   printf 'the zip holds:\n%s\nexpected:\n%s\n' "$actual" "$expected"
@@ -22,6 +33,16 @@ fi
 
 (cd "$work" && cmake -E tar xf "${zips[0]}")
 cmp "$work/$folder/$program" "$build/$program"
+cmp "$work/$folder/x64/$program" "$x64_build/$program"
+# x86, then x64.
+for entry in "014c $program" "8664 x64/$program"; do
+  read -r machine file <<< "$entry"
+  actual_machine=$(pe_machine "$work/$folder/$file")
+  if [ "$actual_machine" != "$machine" ]; then
+    echo "$file: machine $actual_machine, expected $machine"
+    exit 1
+  fi
+done
 for text in Start.bat README.txt; do
   lines=$(wc -l < "$work/$folder/$text")
   crlf=$(grep -c $'\r$' "$work/$folder/$text" || true)

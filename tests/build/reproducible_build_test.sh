@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Two checkouts of the same sources, in folders of different names and depths, built
-# apart in time, give a byte-identical program: no link time and no build path in it.
-# Usage: reproducible_build_test.sh SOURCE_DIR
+# apart in time with the same toolchain, give a byte-identical program: no link time and
+# no build path in it.
+# Usage: reproducible_build_test.sh SOURCE_DIR TOOLCHAIN_FILE
+#   TOOLCHAIN_FILE is relative to the checkout, e.g. cmake/clang-cl-x86_64.cmake.
 set -euo pipefail
 source_dir=$1
+toolchain=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -12,8 +15,7 @@ build_copy() {
   mkdir -p "$checkout"
   (cd "$source_dir" && git ls-files -z | xargs -0 cp --parents -t "$checkout")
   cmake -S "$checkout" -B "$checkout/out" -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$checkout/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
-    >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$checkout/$toolchain" -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build "$checkout/out" --target launcher >/dev/null
 }
 
@@ -21,9 +23,11 @@ build_copy "$work/first"
 sleep 2  # a link time would now differ by seconds
 build_copy "$work/second checkout/somewhere deeper"
 
-if cmp "$work/first/out/launcher.exe" "$work/second checkout/somewhere deeper/out/launcher.exe"; then
-  echo "identical: $(stat -c %s "$work/first/out/launcher.exe") bytes"
+first=$work/first/out/launcher.exe
+second="$work/second checkout/somewhere deeper/out/launcher.exe"
+if cmp "$first" "$second"; then
+  echo "$toolchain: identical, $(stat -c %s "$first") bytes"
 else
-  echo "the two builds differ"
+  echo "$toolchain: the two builds differ"
   exit 1
 fi

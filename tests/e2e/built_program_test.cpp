@@ -106,7 +106,11 @@ TEST_F(BuiltProgramTest, KeepsAddressRandomisationAndDataExecutionPrevention) {
   }
   // Without relocations the loader cannot move the image, whatever the flag says.
   EXPECT_FALSE(nt_->FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED);
-  EXPECT_GT(Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size, 0u);
+  // 32-bit code reaches its imports and data at absolute addresses, which need fixing up
+  // when the image moves. 64-bit code reaches them relative to itself and may need none.
+  if (!Is64Bit()) {
+    EXPECT_GT(Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size, 0u);
+  }
 }
 
 // The ANSI calls below speak UTF-8: the tests carry the launcher's manifest.

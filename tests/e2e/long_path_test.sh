@@ -7,12 +7,16 @@
 #          that its Start.bat could be started.
 # Wine's CreateProcess cannot start a program at such a path, so this test starts the
 # launcher the way a user of Wine would: wine <path>.
-# Usage: long_path_test.sh LAUNCHER_EXE
+# Usage: long_path_test.sh LAUNCHER_EXE x86|x64
 set -uo pipefail
 # The project's Wine prefix that WINE_WINDOWS names, and a UTF-8 locale: ${#name} counts
 # characters.
 source "$(dirname "$0")/../../scripts/wine-env"
 launcher=$1
+# The wine wrapper starts the 32-bit loader, which hands a 64-bit program on to the
+# 64-bit one by a way that cannot take such a long path.
+loader=wine
+[ "$2" = x64 ] && loader=/usr/lib/wine/wine64
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -40,7 +44,7 @@ check() {
   mkdir "$folder"
   cp "$launcher" "$folder/launcher.exe"
 
-  (cd "$root" && wine "$folder/launcher.exe")
+  (cd "$root" && "$loader" "$folder/launcher.exe")
   local status=$?
   if [ "$status" -ne 122 ]; then
     echo "$name: exit status $status, expected 122 (the path does not fit)"
