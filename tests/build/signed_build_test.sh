@@ -4,7 +4,8 @@
 # one byte changed; the signed program still starts its batch; two signed builds give
 # the same bytes; the password shows in no file and no verbose build log. A wrong or
 # missing password, or a file that holds no certificate, fails the build with a message
-# and leaves no program behind, and so does the build after it.
+# and leaves no program behind, and so does the build after it. Make and Ninja both:
+# each handles a failed step after the link in its own way.
 # Usage: signed_build_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
@@ -32,15 +33,19 @@ export PFX_PASSWORD="pass $RANDOM %s \$HOME \${x} ' \" ;"
     -passout env:PFX_PASSWORD -out signer.pfx
 } >openssl.log 2>&1 || { cat openssl.log; exit 1; }
 
-# build TREE PKCS12 PASSWORD: the launcher alone, with its verbose log in TREE.log.
+# build GENERATOR TREE PKCS12 PASSWORD: the launcher alone, its verbose log in TREE.log.
+trees=()
 build() {
-  cmake -S "$source_dir" -B "$1" -DBUILD_TESTING=OFF \
+  local generator=$1
+  shift
+  trees+=("$1" "$1.log")
+  cmake -G "$generator" -S "$source_dir" -B "$1" -DBUILD_TESTING=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
     -DLAUNCHER_SIGN_PKCS12="$2" >"$1.log" 2>&1 &&
     LAUNCHER_SIGN_PASSWORD=$3 cmake --build "$1" --target launcher -v >>"$1.log" 2>&1
 }
 
-build first signer.pfx "$PFX_PASSWORD" || { cat first.log; exit 1; }
+build "Unix Makefiles" first signer.pfx "$PFX_PASSWORD" || { cat first.log; exit 1; }
 program=first/launcher.exe
 osslsigncode verify -CAfile ca.crt -in "$program" >verify.log 2>&1 ||
   { cat verify.log; fail "the program's signature does not verify"; }
@@ -62,22 +67,25 @@ status=$?
 grep -q started app/started.txt 2>/dev/null || fail "the signed program did not start its batch"
 
 sleep 1 # a signing time taken from the clock would now differ
-build second signer.pfx "$PFX_PASSWORD" || { cat second.log; exit 1; }
+build "Unix Makefiles" second signer.pfx "$PFX_PASSWORD" || { cat second.log; exit 1; }
 cmp "$program" second/launcher.exe || fail "two signed builds differ"
 
-leaks=$(grep -rlF -- "$PFX_PASSWORD" first second first.log second.log)
-[ -z "$leaks" ] || fail "the password shows in: $leaks"
-
-# refused NAME PKCS12 PASSWORD
+# refused GENERATOR NAME PKCS12 PASSWORD
 refused() {
-  local attempt
+  local attempt tree="$2 with $1"
   for attempt in first next; do
-    build "$1" "$2" "$3" && fail "$1: the $attempt build succeeded"
-    grep -q "Cannot sign" "$1.log" || { cat "$1.log"; fail "$1: no message says why"; }
-    [ ! -e "$1/launcher.exe" ] || fail "$1: the $attempt build left a program behind"
+    build "$1" "$tree" "$3" "$4" && fail "$tree: the $attempt build succeeded"
+    grep -q "Cannot sign" "$tree.log" || { cat "$tree.log"; fail "$tree: no message says why"; }
+    [ ! -e "$tree/launcher.exe" ] || fail "$tree: the $attempt build left a program behind"
   done
 }
-refused wrong-password signer.pfx "not $PFX_PASSWORD"
-refused no-password signer.pfx ""
-refused not-a-pkcs12-file ca.crt "$PFX_PASSWORD"
+for generator in "Unix Makefiles" Ninja; do
+  refused "$generator" wrong-password signer.pfx "not $PFX_PASSWORD"
+  refused "$generator" no-password signer.pfx ""
+  refused "$generator" not-a-pkcs12-file ca.crt "$PFX_PASSWORD"
+done
+
+# The wrong password holds the right one.
+leaks=$(grep -rlF -- "$PFX_PASSWORD" "${trees[@]}")
+[ -z "$leaks" ] || fail "the password shows in: $leaks"
 exit "$failed"
