@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Signs the launcher at build time with a code-signing certificate from a throwaway
-# certificate authority. The signature verifies against that authority and fails with
-# one byte changed; the signed program still starts its batch; two signed builds give
-# the same bytes; the password shows in no file and no verbose build log. A wrong or
-# missing password, or a file that holds no certificate, fails the build with a message
-# and leaves no program behind, and so does the build after it. Make and Ninja both:
-# each handles a failed step after the link in its own way.
+# Signs the launcher at build time, in every build the presets make, with a code-signing
+# certificate from a throwaway certificate authority. The signature verifies against
+# that authority and fails with one byte changed; two signed builds give the same bytes;
+# the signed program still starts its batch; the password shows in no file and no
+# verbose build log. A wrong or missing password, or a file that holds no certificate,
+# fails the build with a message and leaves no program behind, and so does the build
+# after it: under Make and Ninja, which each handle a failed step after the link in
+# their own way.
 # Usage: signed_build_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
@@ -18,8 +19,10 @@ fail() {
   failed=1
 }
 
-# Characters that a shell, printf or CMake would otherwise make something of.
-export PFX_PASSWORD="pass $RANDOM %s \$HOME \${x} ' \" ;"
+# A token to look for, whatever a generator's escaping makes of the rest: characters
+# that a shell, printf or CMake would otherwise make something of.
+token=$(openssl rand -hex 12)
+export PFX_PASSWORD="$token %s \$HOME \${x} ' \" ;"
 {
   openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.crt -days 2 \
     -subj "/CN=Throwaway Test CA" \
@@ -33,48 +36,57 @@ export PFX_PASSWORD="pass $RANDOM %s \$HOME \${x} ' \" ;"
     -passout env:PFX_PASSWORD -out signer.pfx
 } >openssl.log 2>&1 || { cat openssl.log; exit 1; }
 
-# build GENERATOR TREE PKCS12 PASSWORD: the launcher alone, its verbose log in TREE.log.
+# build TREE PKCS12 PASSWORD CMAKE_OPTION...: the launcher alone, its verbose log in
+# TREE.log. The password is in the environment from the configure step on.
 trees=()
 build() {
-  local generator=$1
-  shift
-  trees+=("$1" "$1.log")
-  cmake -G "$generator" -S "$source_dir" -B "$1" -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DLAUNCHER_SIGN_PKCS12="$2" >"$1.log" 2>&1 &&
-    LAUNCHER_SIGN_PASSWORD=$3 cmake --build "$1" --target launcher -v >>"$1.log" 2>&1
+  local tree=$1 pkcs12=$2
+  export LAUNCHER_SIGN_PASSWORD=$3
+  shift 3
+  trees+=("$tree" "$tree.log")
+  cmake -S "$source_dir" -B "$tree" "$@" -DBUILD_TESTING=OFF \
+    -DLAUNCHER_SIGN_PKCS12="$pkcs12" >"$tree.log" 2>&1 &&
+    cmake --build "$tree" --target launcher -v >>"$tree.log" 2>&1
 }
 
-build "Unix Makefiles" first signer.pfx "$PFX_PASSWORD" || { cat first.log; exit 1; }
-program=first/launcher.exe
-osslsigncode verify -CAfile ca.crt -in "$program" >verify.log 2>&1 ||
-  { cat verify.log; fail "the program's signature does not verify"; }
+presets=$(cd "$source_dir" && cmake --list-presets=configure | sed -n 's/^  "\([^"]*\)".*/\1/p')
+[ -n "$presets" ] || { echo "no configure presets"; exit 1; }
+for preset in $presets; do
+  build "$preset" signer.pfx "$PFX_PASSWORD" --preset "$preset" ||
+    { cat "$preset.log"; fail "$preset: the signed build failed"; continue; }
+  program=$preset/launcher.exe
+  osslsigncode verify -CAfile ca.crt -in "$program" >verify.log 2>&1 ||
+    { cat verify.log; fail "$preset: the program's signature does not verify"; }
 
-# One byte of the code, which the signature covers (the headers take the first 1024).
-cp "$program" changed.exe
-byte=$(od -An -tu1 -j1024 -N1 changed.exe)
-printf "\\$(printf %o $((byte ^ 1)))" | dd of=changed.exe bs=1 seek=1024 conv=notrunc 2>/dev/null
-cmp -s "$program" changed.exe && fail "the copy did not change"
-osslsigncode verify -CAfile ca.crt -in changed.exe >/dev/null 2>&1 &&
-  fail "a copy with one byte changed still verifies"
+  # One byte of the code, which the signature covers (the headers take the first 1024).
+  cp "$program" changed.exe
+  byte=$(od -An -tu1 -j1024 -N1 changed.exe)
+  printf "\\$(printf %o $((byte ^ 1)))" | dd of=changed.exe bs=1 seek=1024 conv=notrunc 2>/dev/null
+  cmp -s "$program" changed.exe && fail "$preset: the copy did not change"
+  osslsigncode verify -CAfile ca.crt -in changed.exe >/dev/null 2>&1 &&
+    fail "$preset: a copy with one byte changed still verifies"
 
+  sleep 1 # a signing time taken from the clock would now differ
+  build "$preset again" signer.pfx "$PFX_PASSWORD" --preset "$preset" ||
+    { cat "$preset again.log"; fail "$preset: the second signed build failed"; continue; }
+  cmp "$program" "$preset again/launcher.exe" || fail "$preset: two signed builds differ"
+done
+
+# The default build is the one that this Wine prefix runs.
 mkdir app
-cp "$program" app/launcher.exe
+cp default/launcher.exe app/launcher.exe
 printf '@echo off\r\necho started> "%%~dp0started.txt"\r\n' >app/Start.bat
 (cd app && wine ./launcher.exe)
 status=$?
 [ "$status" -eq 0 ] || fail "the signed program ended with status $status"
 grep -q started app/started.txt 2>/dev/null || fail "the signed program did not start its batch"
 
-sleep 1 # a signing time taken from the clock would now differ
-build "Unix Makefiles" second signer.pfx "$PFX_PASSWORD" || { cat second.log; exit 1; }
-cmp "$program" second/launcher.exe || fail "two signed builds differ"
-
 # refused GENERATOR NAME PKCS12 PASSWORD
 refused() {
   local attempt tree="$2 with $1"
   for attempt in first next; do
-    build "$1" "$tree" "$3" "$4" && fail "$tree: the $attempt build succeeded"
+    build "$tree" "$3" "$4" --preset default -G "$1" &&
+      fail "$tree: the $attempt build succeeded"
     grep -q "Cannot sign" "$tree.log" || { cat "$tree.log"; fail "$tree: no message says why"; }
     [ ! -e "$tree/launcher.exe" ] || fail "$tree: the $attempt build left a program behind"
   done
@@ -85,7 +97,7 @@ for generator in "Unix Makefiles" Ninja; do
   refused "$generator" not-a-pkcs12-file ca.crt "$PFX_PASSWORD"
 done
 
-# The wrong password holds the right one.
-leaks=$(grep -rlF -- "$PFX_PASSWORD" "${trees[@]}")
+# The wrong password holds the token too.
+leaks=$(grep -rlF -- "$token" "${trees[@]}")
 [ -z "$leaks" ] || fail "the password shows in: $leaks"
 exit "$failed"
