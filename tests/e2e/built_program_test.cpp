@@ -199,13 +199,15 @@ class ResourcesTest : public testing::Test {
   HMODULE module_ = nullptr;
 };
 
-TEST_F(ResourcesTest, ManifestAsksForNoElevationAndTheUtf8CodePage) {
+TEST_F(ResourcesTest, ManifestAsksForItsExecutionLevelAndTheUtf8CodePage) {
   const std::string manifest =
       Resource(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
   ASSERT_FALSE(manifest.empty()) << "no manifest";
+  // The level it was built with, whatever the file is called: "setup.exe" included.
+  const std::string level =
+      std::string("<requestedExecutionLevel level=\"") + kExecutionLevel + "\"/>";
+  EXPECT_NE(manifest.find(level), std::string::npos) << level;
   for (const char* expected : {
-           // Not elevated, whatever the file is called: "setup.exe" included.
-           "<requestedExecutionLevel level=\"asInvoker\"/>",
            ">UTF-8</activeCodePage>",
            "<supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>",  // Windows 7
            "<supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>",  // Windows 8
