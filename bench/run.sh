@@ -7,7 +7,7 @@
 # Usage: bench/run.sh BUILD_DIR [ROUNDS]
 set -euo pipefail
 build=$(cd "$1" && pwd)
-rounds=${2:-31}
+rounds=${2:-101}
 program="$build/$(sed -n 's/^LAUNCHER_OUTPUT_NAME:STRING=//p' "$build/CMakeCache.txt").exe"
 ticks_per_second=$(getconf CLK_TCK)
 
@@ -98,7 +98,7 @@ Start-up, end to end, median of ${rounds} rounds:
   c) empty program                $(figure c_ms) ms
   a/b per round: median $(figure ratio), quartiles $(figure ratio_p25)-$(figure ratio_p75), \
 range $(figure ratio_min)-$(figure ratio_max) (goal: median at most 1.3)
-  (a - b) / c                   ${overhead_ratio} (the launcher's own cost, in empty programs)
+  (a - b) / c                   ${overhead_ratio} (the launcher's own cost, in empty programs; goal: at most 1.15)
 File size: ${size} bytes
 Every build's program:
 ${build_sizes}
