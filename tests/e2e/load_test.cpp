@@ -35,13 +35,19 @@ TEST(LoadTest, TwoHundredRunsInARowEachRunTheirBatchAndLeaveNothingBehind) {
 
   constexpr int kRuns = 200;
   int succeeded = 0;
+  std::string failures;
   for (int run = 0; run < kRuns; ++run) {
     Process launcher(folder + L"\\launcher.exe", L"", folder);
     ASSERT_TRUE(launcher.WaitForExit(kPatience)) << "run " << run << " did not end";
-    if (launcher.ExitCode() == 0) ++succeeded;
+    if (launcher.ExitCode() == 0) {
+      ++succeeded;
+    } else {
+      failures += " run " + std::to_string(run) + " ended with " +
+                  std::to_string(launcher.ExitCode()) + ";";
+    }
   }
 
-  EXPECT_EQ(succeeded, kRuns);
+  EXPECT_EQ(succeeded, kRuns) << failures;
   std::string expected;
   for (int run = 0; run < kRuns; ++run) expected += "ran\r\n";
   EXPECT_EQ(ReadTextFile(folder + L"\\runs.txt"), expected);
