@@ -71,8 +71,7 @@ int main(int argc, char** argv) {
   // Round -1 warms Wine's caches and is not counted.
   for (int round = -1; round < rounds; ++round) {
     const double launched = TimeToEnd(launcher, "\"" + launcher + "\"", DETACHED_PROCESS);
-    const double direct =
-        TimeToEnd("", "cmd.exe /c \"\"" + batch + "\"\"", CREATE_NEW_CONSOLE);
+    const double direct = TimeToEnd("", "cmd.exe /c \"\"" + batch + "\"\"", CREATE_NEW_CONSOLE);
     const double nothing = TimeToEnd(empty, "\"" + empty + "\"", 0);
     if (launched < 0 || direct < 0 || nothing < 0) {
       std::fprintf(stderr, "round %d: a program did not run to a clean end\n", round);
@@ -84,10 +83,11 @@ int main(int argc, char** argv) {
     c.push_back(nothing);
     ratios.push_back(launched / direct);
   }
-  std::printf("a_ms=%.1f b_ms=%.1f c_ms=%.1f ratio=%.3f ratio_p25=%.3f ratio_p75=%.3f "
-              "ratio_min=%.3f ratio_max=%.3f rounds=%d\n",
-              Quantile(a, 0.5), Quantile(b, 0.5), Quantile(c, 0.5), Quantile(ratios, 0.5),
-              Quantile(ratios, 0.25), Quantile(ratios, 0.75), Quantile(ratios, 0),
-              Quantile(ratios, 1), rounds);
+  std::printf(
+      "a_ms=%.1f b_ms=%.1f c_ms=%.1f ratio=%.3f ratio_p25=%.3f ratio_p75=%.3f "
+      "ratio_min=%.3f ratio_max=%.3f rounds=%d\n",
+      Quantile(a, 0.5), Quantile(b, 0.5), Quantile(c, 0.5), Quantile(ratios, 0.5),
+      Quantile(ratios, 0.25), Quantile(ratios, 0.75), Quantile(ratios, 0), Quantile(ratios, 1),
+      rounds);
   return 0;
 }

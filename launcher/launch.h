@@ -27,9 +27,8 @@ DWORD RunLauncher(System& system) {
   // name another folder's Start.bat.
   if (length > kPathMaxBytes) return ERROR_INSUFFICIENT_BUFFER;
 
-  const DWORD folderLength = ProgramFolderLength(moduleFileName, length, [&](BYTE byte) {
-    return system.IsDBCSLeadByte(byte) != FALSE;
-  });
+  const DWORD folderLength = ProgramFolderLength(
+      moduleFileName, length, [&](BYTE byte) { return system.IsDBCSLeadByte(byte) != FALSE; });
   // The path limit counts what the text becomes in UTF-16; 0 for an empty folder.
   const int folderCharacters = system.MultiByteToWideChar(
       CP_ACP, 0, moduleFileName, static_cast<int>(folderLength), nullptr, 0);
@@ -45,8 +44,8 @@ DWORD RunLauncher(System& system) {
   startupInfo.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process = {};
   // For a batch file the system starts its command interpreter around the command line.
-  if (!system.CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &startupInfo, &process)) {
+  if (!system.CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startupInfo, &process)) {
     return FailureStatus(system.GetLastError());
   }
 

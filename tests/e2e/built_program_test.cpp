@@ -49,15 +49,15 @@ class BuiltProgramTest : public testing::Test {
     return Is64Bit() ? Optional64().DllCharacteristics : nt_->OptionalHeader.DllCharacteristics;
   }
   const IMAGE_DATA_DIRECTORY& Directory(int index) const {
-    return Is64Bit() ? Optional64().DataDirectory[index]
-                     : nt_->OptionalHeader.DataDirectory[index];
+    return Is64Bit() ? Optional64().DataDirectory[index] : nt_->OptionalHeader.DataDirectory[index];
   }
 
   size_t FileOffset(DWORD rva) const {
     // The section table follows the optional header, whichever its size.
     const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt_);
     for (WORD i = 0; i < nt_->FileHeader.NumberOfSections; ++i, ++section) {
-      if (rva >= section->VirtualAddress && rva < section->VirtualAddress + section->SizeOfRawData) {
+      if (rva >= section->VirtualAddress &&
+          rva < section->VirtualAddress + section->SizeOfRawData) {
         return rva - section->VirtualAddress + section->PointerToRawData;
       }
     }
@@ -200,8 +200,7 @@ class ResourcesTest : public testing::Test {
 };
 
 TEST_F(ResourcesTest, ManifestAsksForItsExecutionLevelAndTheUtf8CodePage) {
-  const std::string manifest =
-      Resource(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
+  const std::string manifest = Resource(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
   ASSERT_FALSE(manifest.empty()) << "no manifest";
   // The level it was built with, whatever the file is called: "setup.exe" included.
   const std::string level =

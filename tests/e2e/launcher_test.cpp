@@ -66,8 +66,8 @@ TEST_F(LauncherTest, ArgumentsDoNotReachTheBatch) {
 
 TEST_F(LauncherTest, StaysAliveUntilTheBatchHasEnded) {
   const std::wstring folder = PlaceLauncher(L"tool");
-  WriteTextFile(folder + L"\\Start.bat",
-                Batch({"\"%~dp0probe.exe\" wait \"%~dp0release\"", "echo ended> \"%~dp0end.txt\""}));
+  WriteTextFile(folder + L"\\Start.bat", Batch({"\"%~dp0probe.exe\" wait \"%~dp0release\"",
+                                                "echo ended> \"%~dp0end.txt\""}));
 
   Process launcher(folder + L"\\launcher.exe", L"", folder);
   ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kPatience));
@@ -106,10 +106,9 @@ TEST_F(LauncherTest, ShowsTheBatchsConsoleWindowNormally) {
 
 TEST_F(LauncherTest, ClosingTheConsoleWindowEndsTheBatchAndThenTheLauncher) {
   const std::wstring folder = PlaceLauncher(L"tool");
-  WriteTextFile(folder + L"\\Start.bat",
-                Batch({"\"%~dp0probe.exe\" console \"%~dp0console.txt\"",
-                       "\"%~dp0probe.exe\" wait \"%~dp0release\"",
-                       "echo not closed> \"%~dp0end.txt\""}));
+  WriteTextFile(folder + L"\\Start.bat", Batch({"\"%~dp0probe.exe\" console \"%~dp0console.txt\"",
+                                                "\"%~dp0probe.exe\" wait \"%~dp0release\"",
+                                                "echo not closed> \"%~dp0end.txt\""}));
 
   Process launcher(folder + L"\\launcher.exe", L"", folder);
   ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kPatience));
@@ -158,8 +157,8 @@ TEST_F(LauncherTest, BatchSeesTheSystemAsAProgramOfTheLaunchersWidth) {
   EXPECT_EQ(RunToEnd(folder, L"", folder), 0u);
   const SystemView view = ExpectedSystemView();
   EXPECT_EQ(ReadTextFile(folder + L"\\system.txt"),
-            std::string("architecture=") + view.architecture + "\r\nwow64=" +
-                view.wow64Architecture + "\r\nprogramfiles=" + view.programFiles +
+            std::string("architecture=") + view.architecture +
+                "\r\nwow64=" + view.wow64Architecture + "\r\nprogramfiles=" + view.programFiles +
                 "\r\nsysnative=" + view.sysnative + "\r\n");
 }
 
@@ -191,18 +190,17 @@ TEST_P(FolderNameTest, RunsTheBatchInAnyFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, FolderNameTest,
-    testing::Values(FolderCase{"blank", L"my app", L"my.exe"},
-                    FolderCase{"blanks_and_parentheses", L"Program Files (x86)\\My Tools",
-                               L"Program.exe"},
-                    FolderCase{"interpreter_syntax", L"a&b^c(d)e;f,g=h", L""},
-                    FolderCase{"accented", L"Caf\u00e9 cr\u00e8me", L""},
-                    FolderCase{"lone_percent_and_bang", L"100% sure!", L""},
-                    // No single ANSI code page holds these; UTF-8 holds them all.
-                    FolderCase{"japanese", L"\u65E5\u672C\u8A9E", L""},
-                    FolderCase{"greek", L"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC", L""},
-                    FolderCase{"emoji", L"rocket \U0001F680", L""},
-                    FolderCase{"mixed_scripts", L"\u65E5\u672C \u0395\u03BB\u03BB\u03AC\u03B4\u03B1",
-                               L""}),
+    testing::Values(
+        FolderCase{"blank", L"my app", L"my.exe"},
+        FolderCase{"blanks_and_parentheses", L"Program Files (x86)\\My Tools", L"Program.exe"},
+        FolderCase{"interpreter_syntax", L"a&b^c(d)e;f,g=h", L""},
+        FolderCase{"accented", L"Caf\u00e9 cr\u00e8me", L""},
+        FolderCase{"lone_percent_and_bang", L"100% sure!", L""},
+        // No single ANSI code page holds these; UTF-8 holds them all.
+        FolderCase{"japanese", L"\u65E5\u672C\u8A9E", L""},
+        FolderCase{"greek", L"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC", L""},
+        FolderCase{"emoji", L"rocket \U0001F680", L""},
+        FolderCase{"mixed_scripts", L"\u65E5\u672C \u0395\u03BB\u03BB\u03AC\u03B4\u03B1", L""}),
     [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.what); });
 
 }  // namespace

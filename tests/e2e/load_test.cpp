@@ -79,10 +79,10 @@ TEST(LoadTest, SixteenLaunchersStartedAtOnceAllRunTheirBatchAndEnd) {
 TEST(LoadTest, KillingTheLauncherLeavesItsBatchRunningToItsEnd) {
   Workspace workspace;
   // The batch's last line renames what it wrote, so that end.txt appears whole.
-  const std::wstring folder = PlaceLauncherAndBatch(workspace, L"tool",
-                                                    {"\"%~dp0probe.exe\" wait \"%~dp0release\"",
-                                                     "echo finished> \"%~dp0end.tmp\"",
-                                                     "ren \"%~dp0end.tmp\" end.txt"});
+  const std::wstring folder =
+      PlaceLauncherAndBatch(workspace, L"tool",
+                            {"\"%~dp0probe.exe\" wait \"%~dp0release\"",
+                             "echo finished> \"%~dp0end.tmp\"", "ren \"%~dp0end.tmp\" end.txt"});
 
   Process launcher(folder + L"\\launcher.exe", L"", folder);
   ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kPatience));

@@ -119,8 +119,7 @@ std::wstring Workspace::MakeFolder(const std::wstring& relative) const {
   while (start <= relative.size()) {
     const size_t end = std::min(relative.find(L'\\', start), relative.size());
     path += L"\\" + relative.substr(start, end - start);
-    if (!CreateDirectoryW(Whole(path).c_str(), nullptr) &&
-        GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (!CreateDirectoryW(Whole(path).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
       ADD_FAILURE() << "cannot make a folder, error " << GetLastError();
     }
     start = end + 1;
@@ -158,7 +157,8 @@ std::string ReadTextFile(const std::wstring& path) {
   std::string text;
   char buffer[4096];
   DWORD read = 0;
-  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    text.append(buffer, read);
   CloseHandle(file);
   return text;
 }
@@ -228,7 +228,8 @@ int CountProcesses(const wchar_t* name) {
   int count = 0;
   PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof entry;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
     if (lstrcmpiW(entry.szExeFile, name) == 0) ++count;
   }
   CloseHandle(snapshot);

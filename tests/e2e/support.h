@@ -40,8 +40,8 @@ class Workspace {
   std::wstring root_;
 };
 
-// A copy of the launcher under test, named launcher.exe, with the probe beside it, in workspace\folder, which it
-// makes; returns that folder.
+// A copy of the launcher under test, named launcher.exe, with the probe beside it, in
+// workspace\folder, which it makes; returns that folder.
 std::wstring PlaceLauncher(const Workspace& workspace, const std::wstring& folder);
 
 // A batch file's text: the lines after "@echo off", each ended as the command

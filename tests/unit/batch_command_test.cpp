@@ -41,8 +41,8 @@ std::string Repeat(const std::string& text, size_t times) {
   return repeated;
 }
 
-const std::string kKanji = "\xE5\xAD\x97";            // 字: one character, three bytes
-const std::string kRocket = "\xF0\x9F\x9A\x80";       // 🚀: two characters, four bytes
+const std::string kKanji = "\xE5\xAD\x97";       // 字: one character, three bytes
+const std::string kRocket = "\xF0\x9F\x9A\x80";  // 🚀: two characters, four bytes
 // The batch path may be MAX_PATH - 1 characters long; "\Start.bat" takes 10 of them.
 constexpr DWORD kLongestFolder = kPathMaxCharacters - 10;
 
@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "\"C:\\Start.bat\""},
         CommandLineCase{"UNC share", "\\\\server\\share\\tools\\go.exe", CP_UTF8, ERROR_SUCCESS,
                         "\"\\\\server\\share\\tools\\Start.bat\""},
-        CommandLineCase{"blanks", "C:\\Program Files\\my app\\my tool.exe", CP_UTF8,
-                        ERROR_SUCCESS, "\"C:\\Program Files\\my app\\Start.bat\""},
+        CommandLineCase{"blanks", "C:\\Program Files\\my app\\my tool.exe", CP_UTF8, ERROR_SUCCESS,
+                        "\"C:\\Program Files\\my app\\Start.bat\""},
         CommandLineCase{"interpreter syntax", "C:\\a&b^c(d)e;f,g=h!'%\\run.exe", CP_UTF8,
                         ERROR_SUCCESS, "\"C:\\a&b^c(d)e;f,g=h!'%\\Start.bat\""},
         CommandLineCase{"dots in the file name", "C:\\Tools\\launcher.v2.exe.exe", CP_UTF8,
@@ -94,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "\"C:\\a\x83\\Start.bat\""},
         CommandLineCase{"no folder", "launcher.exe", CP_UTF8, ERROR_BAD_PATHNAME, ""},
         CommandLineCase{"empty name", "", CP_UTF8, ERROR_BAD_PATHNAME, ""},
-        CommandLineCase{"quote in the folder", "C:\\a\"b\\go.exe", CP_UTF8, ERROR_BAD_PATHNAME,
-                        ""},
+        CommandLineCase{"quote in the folder", "C:\\a\"b\\go.exe", CP_UTF8, ERROR_BAD_PATHNAME, ""},
         CommandLineCase{"batch path at the limit",
                         "C:\\" + std::string(kLongestFolder - 3, 'f') + "\\go.exe", CP_UTF8,
                         ERROR_SUCCESS,

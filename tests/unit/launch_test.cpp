@@ -93,9 +93,9 @@ class FakeSystem {
                       DWORD creationFlags, LPVOID environment, LPCSTR currentDirectory,
                       LPSTARTUPINFOA startupInfo, LPPROCESS_INFORMATION process) {
     calls.push_back("CreateProcessA");
-    createProcess = {applicationName, commandLine,   processAttributes, threadAttributes,
-                     inheritHandles,  creationFlags, environment,       currentDirectory,
-                     *startupInfo};
+    createProcess = {applicationName,  commandLine,      processAttributes,
+                     threadAttributes, inheritHandles,   creationFlags,
+                     environment,      currentDirectory, *startupInfo};
     if (createProcessFails) {
       lastError_ = createProcessError;
       return FALSE;
@@ -220,9 +220,9 @@ TEST_P(LaunchFailureTest, EndsWithTheReasonAndReleasesOnlyWhatItGot) {
   EXPECT_EQ(system.calls, GetParam().calls);
 }
 
-const std::vector<std::string> kFailedStart = {
-    "GetModuleFileNameA(program)", "MultiByteToWideChar(ANSI, count)", "CreateProcessA",
-    "GetLastError"};
+const std::vector<std::string> kFailedStart = {"GetModuleFileNameA(program)",
+                                               "MultiByteToWideChar(ANSI, count)", "CreateProcessA",
+                                               "GetLastError"};
 const std::vector<std::string> kRefusedPath = {"GetModuleFileNameA(program)",
                                                "MultiByteToWideChar(ANSI, count)"};
 const std::vector<std::string> kNothingStarted = {"GetModuleFileNameA(program)"};
@@ -244,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ERROR_ACCESS_DENIED, kFailedStart},
         FailureCase{"module_name_unavailable",
                     [](FakeSystem& s) { s.moduleFileNameError = ERROR_NOT_ENOUGH_MEMORY; },
-                    ERROR_NOT_ENOUGH_MEMORY, {"GetModuleFileNameA(program)", "GetLastError"}},
+                    ERROR_NOT_ENOUGH_MEMORY,
+                    {"GetModuleFileNameA(program)", "GetLastError"}},
         FailureCase{"module_name_exactly_fills_the_buffer",
                     [](FakeSystem& s) {
                       s.moduleFileName = "C:\\" + std::string(3 * (MAX_PATH - 1) + 4 + 1 - 3, 'x');
@@ -256,8 +257,10 @@ INSTANTIATE_TEST_SUITE_P(
                     [](FakeSystem& s) {
                       s.reportsCutName = false;
                       std::string kanji(3 * 300, ' ');
-                      for (size_t i = 0; i < kanji.size(); i += 3) kanji.replace(i, 3, "\xE5\xAD\x97");
-                      s.moduleFileName = "C:\\" + kanji.substr(0, 600) + "\\" + kanji.substr(600) + "\\go.exe";
+                      for (size_t i = 0; i < kanji.size(); i += 3)
+                        kanji.replace(i, 3, "\xE5\xAD\x97");
+                      s.moduleFileName =
+                          "C:\\" + kanji.substr(0, 600) + "\\" + kanji.substr(600) + "\\go.exe";
                     },
                     ERROR_INSUFFICIENT_BUFFER, kNothingStarted},
         // Cut short, "C:\deep\...\Start.bat" would name a parent folder's batch.
@@ -268,11 +271,10 @@ INSTANTIATE_TEST_SUITE_P(
                       s.moduleFileName += "\\launcher.exe";
                     },
                     ERROR_INSUFFICIENT_BUFFER, kNothingStarted},
-        FailureCase{"batch_path_over_the_limit",
-                    [](FakeSystem& s) {
-                      s.moduleFileName = "C:\\" + std::string(247, 'f') + "\\x.exe";
-                    },
-                    ERROR_INSUFFICIENT_BUFFER, kRefusedPath},
+        FailureCase{
+            "batch_path_over_the_limit",
+            [](FakeSystem& s) { s.moduleFileName = "C:\\" + std::string(247, 'f') + "\\x.exe"; },
+            ERROR_INSUFFICIENT_BUFFER, kRefusedPath},
         FailureCase{"no_folder", [](FakeSystem& s) { s.moduleFileName = "launcher.exe"; },
                     ERROR_BAD_PATHNAME, kRefusedPath},
         FailureCase{"start_failed_without_an_error_code",
