@@ -202,6 +202,9 @@ class ResourcesTest : public testing::Test {
 TEST_F(ResourcesTest, ManifestAsksForItsExecutionLevelAndTheUtf8CodePage) {
   const std::string manifest = Resource(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
   ASSERT_FALSE(manifest.empty()) << "no manifest";
+  // Resource editors look for the declaration that Windows' own manifests begin with.
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+  EXPECT_EQ(manifest.compare(0, declaration.size(), declaration), 0) << manifest;
   // The level it was built with, whatever the file is called: "setup.exe" included.
   const std::string level =
       std::string("<requestedExecutionLevel level=\"") + kExecutionLevel + "\"/>";
