@@ -57,9 +57,27 @@ bool WindowsIs64Bit() {
 }
 
 LauncherUnderTest& Chosen() {
-  static LauncherUnderTest launcher = {BuiltProgram(kLauncherFileName), kLauncherMachine,
-                                       WindowsIs64Bit()};
+  static LauncherUnderTest launcher = {
+      BuiltProgram(kLauncherFileName),
+      kLauncherMachine,
+      WindowsIs64Bit(),
+      {{{"FileDescription", kDescription},
+        {"ProductName", kProductName},
+        {"CompanyName", kCompany},
+        {"LegalCopyright", kCopyright},
+        {"OriginalFilename", std::string(kOutputName) + ".exe"}},
+       kVersion,
+       kExecutionLevel,
+       kExpectedIcon[0] == L'\0' ? L"" : BuiltProgram(kExpectedIcon)}};
   return launcher;
+}
+
+// The value of "--name=value", or nullptr for another argument.
+const char* Option(const char* argument, const char* name) {
+  const size_t length = std::strlen(name);
+  return std::strncmp(argument, name, length) == 0 && argument[length] == '='
+             ? argument + length + 1
+             : nullptr;
 }
 
 std::wstring Wide(const char* utf8) {
@@ -76,10 +94,21 @@ std::wstring Wide(const char* utf8) {
 const LauncherUnderTest& Launcher() { return Chosen(); }
 
 bool ChooseLauncher(int argc, char** argv) {
+  Branding& branding = Chosen().branding;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
-    if (std::strncmp(argument, "--launcher=", 11) == 0) {
-      Chosen().path = Wide(argument + 11);
+    const char* value = nullptr;
+    if ((value = Option(argument, "--launcher"))) {
+      Chosen().path = Wide(value);
+    } else if ((value = Option(argument, "--expect-string")) && std::strchr(value, '=')) {
+      const char* separator = std::strchr(value, '=');
+      branding.strings[std::string(value, separator)] = separator + 1;
+    } else if ((value = Option(argument, "--expect-version"))) {
+      branding.version = value;
+    } else if ((value = Option(argument, "--expect-level"))) {
+      branding.executionLevel = value;
+    } else if ((value = Option(argument, "--expect-icon"))) {
+      branding.icon = Wide(value);
     } else if (std::strcmp(argument, "--machine=x86") == 0) {
       Chosen().machine = IMAGE_FILE_MACHINE_I386;
     } else if (std::strcmp(argument, "--machine=x64") == 0) {
@@ -91,7 +120,8 @@ bool ChooseLauncher(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "unknown option %s; usage: [--launcher=PATH] [--machine=x86|x64] "
-                   "[--windows=win32|win64]\n",
+                   "[--windows=win32|win64] [--expect-string=NAME=VALUE]... "
+                   "[--expect-version=VERSION] [--expect-level=LEVEL] [--expect-icon=PATH]\n",
                    argument);
       return false;
     }
