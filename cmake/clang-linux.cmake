@@ -4,4 +4,4 @@
 find_program(CMAKE_CXX_COMPILER NAMES clang++ REQUIRED)
 
 # Wine's msvcrt headers stay out: the C++ library brings the C library's own.
-set(CMAKE_CXX_FLAGS_INIT "-isystem /usr/include/wine/wine/windows")
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES /usr/include/wine/wine/windows)

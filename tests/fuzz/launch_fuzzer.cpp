@@ -213,8 +213,13 @@ void Require(bool holds, const char* property, const Run& run) {
 // command line to start, or each reason to start nothing.
 struct Verdict {
   std::string commandLine;
-  bool tooLong = false;
+  // The routine cannot tell a name that Wine cut without a word from a whole one, so
+  // it takes none longer than the longest name within the path limit.
+  bool nameTooLong = false;
+  bool batchPathTooLong = false;
+  // An empty folder would name the current drive's root; a quote would end the quoting.
   bool badPath = false;
+  // Only the system can count the folder's UTF-16 units.
   bool uncounted = false;
 };
 
@@ -228,15 +233,11 @@ Verdict Judge(const LaunchCase& launchCase, const Observations& observed) {
       static_cast<int>(kBatchFileSuffix.size());
 
   Verdict verdict;
-  // The routine cannot tell a name that Wine cut without a word from a whole one, so
-  // it takes none longer than the longest name within the path limit.
-  verdict.tooLong =
-      observed.nameCutShort || name.size() > kPathMaxBytes || batchPathUnits > kLongestPath;
-  // An empty folder would name the current drive's root; a quote would end the quoting.
+  verdict.nameTooLong = observed.nameCutShort || name.size() > kPathMaxBytes;
+  verdict.batchPathTooLong = batchPathUnits > kLongestPath;
   verdict.badPath = folder.empty() || folder.find('"') != std::string::npos;
-  // Only the system can count the folder's units for the path limit.
   verdict.uncounted = launchCase.Fails(kMultiByteToWideCharFails);
-  if (!verdict.tooLong && !verdict.badPath && !verdict.uncounted) {
+  if (!verdict.nameTooLong && !verdict.batchPathTooLong && !verdict.badPath && !verdict.uncounted) {
     verdict.commandLine = "\"" + folder + kBatchFileSuffix + "\"";
   }
   return verdict;
@@ -253,15 +254,18 @@ void CheckRun(const Run& run) {
   if (observed.nameGiven) {
     const Verdict verdict = Judge(run.launchCase, observed);
     if (observed.startAsked) {
-      Require(!verdict.commandLine.empty(),
-              "what is started has a folder with no quote that fits the path limit, counted in "
-              "UTF-16 units",
-              run);
+      Require(!verdict.nameTooLong,
+              "nothing is started for a name longer than any within the path limit", run);
+      Require(!verdict.batchPathTooLong,
+              "what is started fits the path limit, counted in UTF-16 units", run);
+      Require(!verdict.badPath, "what is started has a folder, with no quote in it", run);
+      Require(!verdict.uncounted, "nothing is started without the folder's count", run);
       Require(observed.commandLine == verdict.commandLine,
               "the command line is the module's folder's Start.bat in quotes", run);
     } else {
       Require(verdict.commandLine.empty(), "a whole name in a usable folder is started", run);
-      Require((verdict.tooLong && run.status == ERROR_INSUFFICIENT_BUFFER) ||
+      const bool tooLong = verdict.nameTooLong || verdict.batchPathTooLong;
+      Require((tooLong && run.status == ERROR_INSUFFICIENT_BUFFER) ||
                   (verdict.badPath && run.status == ERROR_BAD_PATHNAME) ||
                   (verdict.uncounted && run.status != ERROR_SUCCESS),
               "a refused name ends with the reason", run);
