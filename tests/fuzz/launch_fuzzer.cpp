@@ -46,6 +46,13 @@ struct Observations {
   DWORD stoppingError = ERROR_SUCCESS;
 };
 
+// A call made against its contract: what the real one would do is unknown.
+void RequireContract(bool holds, const char* contract) {
+  if (holds) return;
+  std::fprintf(stderr, "\nThe launch routine broke a call's contract: %s\n", contract);
+  std::abort();
+}
+
 class SimulatedSystem {
  public:
   explicit SimulatedSystem(const LaunchCase& launchCase) : case_(launchCase) {}
@@ -56,7 +63,8 @@ class SimulatedSystem {
   const Observations& observations() const { return observed_; }
 
   DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD capacity) {
-    if (module != nullptr || capacity == 0) std::abort();
+    RequireContract(module == nullptr && capacity != 0,
+                    "GetModuleFileNameA is asked for the program's own file, into a buffer");
     const std::string& name = case_.moduleFileName;
     // No real name is empty; an empty one stands for a failed call.
     if (case_.Fails(kGetModuleFileNameFails) || name.empty()) return Stop(case_.error);
@@ -105,7 +113,8 @@ class SimulatedSystem {
   int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH text, int length, LPWSTR wide,
                           int wideCapacity) {
     // Only counting, in the ANSI code page.
-    if (codePage != CP_ACP || flags != 0 || wide != nullptr || wideCapacity != 0) std::abort();
+    RequireContract(codePage == CP_ACP && flags == 0 && wide == nullptr && wideCapacity == 0,
+                    "MultiByteToWideChar only counts, in the ANSI code page");
     if (length == 0) return Fail(ERROR_INVALID_PARAMETER);
     if (case_.Fails(kMultiByteToWideCharFails)) return Fail(case_.error);
     // -1: the text is terminated, and the terminator counts.
@@ -115,7 +124,7 @@ class SimulatedSystem {
 
   BOOL CreateProcessA(LPCSTR, LPSTR commandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL,
                       DWORD, LPVOID, LPCSTR, LPSTARTUPINFOA, LPPROCESS_INFORMATION process) {
-    if (observed_.startAsked) std::abort();
+    RequireContract(!observed_.startAsked, "CreateProcessA is called once");
     observed_.startAsked = true;
     observed_.commandLine = commandLine;
     if (case_.Fails(kCreateProcessFails)) return Stop(case_.error);
