@@ -7,7 +7,7 @@
 //   d) the same Start.bat, started from this program by the launcher's own routine: the
 //      launcher's request to the system, without the launcher's process.
 // Usage: startup LAUNCHER_FOLDER EMPTY_PROGRAM ROUNDS
-// Prints, for each case X: X_ms=… (median) and X_p25_ms=… (lower quartile); then ratio=…
+// Prints, for each case X: X_ms=… (median) and X_trimmed_ms=… (trimmed mean); then ratio=…
 // ratio_p25=… ratio_p75=… ratio_min=… ratio_max=… rounds=…, the ratio being a/b of each
 // round.
 #include <windows.h>
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +90,22 @@ double Quantile(std::vector<double> values, double q) {
   return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
 }
 
+// The share of rounds, at each end, that the trimmed mean leaves out. Of the estimators
+// tried (median, lower quartile, 10th percentile, trimmed means of 10 to 25%), a 10%
+// trimmed mean moved least, within a run and from run to run (docs/benchmarks.md).
+constexpr double kTrimmedShare = 0.1;
+
+// The mean of the values left once the lowest and highest kTrimmedShare of them are
+// dropped: Wine's occasional start that takes several times the usual does not move it,
+// and it averages more rounds than any one quantile reads.
+double TrimmedMean(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const auto dropped = static_cast<size_t>(kTrimmedShare * static_cast<double>(values.size()));
+  const auto kept = values.size() - 2 * dropped;
+  return std::accumulate(values.begin() + dropped, values.end() - dropped, 0.0) /
+         static_cast<double>(kept);
+}
+
 struct TimedCase {
   const char* name;
   std::function<bool()> runToCleanEnd;
@@ -141,8 +158,8 @@ int main(int argc, char** argv) {
   }
 
   for (const TimedCase& timed : cases) {
-    std::printf("%s_ms=%.1f %s_p25_ms=%.1f ", timed.name, Quantile(timed.milliseconds, 0.5),
-                timed.name, Quantile(timed.milliseconds, 0.25));
+    std::printf("%s_ms=%.1f %s_trimmed_ms=%.1f ", timed.name, Quantile(timed.milliseconds, 0.5),
+                timed.name, TrimmedMean(timed.milliseconds));
   }
   std::printf("ratio=%.3f ratio_p25=%.3f ratio_p75=%.3f ratio_min=%.3f ratio_max=%.3f rounds=%d\n",
               Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75),
