@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Signs the launcher at build time, in every build the presets make, with a code-signing
-# certificate from a throwaway certificate authority. The signature verifies against
-# that authority and fails with one byte changed; two signed builds give the same bytes;
-# the signed program still starts its batch; the password shows in no file and no
+# Signs the launcher at build time, in every build that the given presets make, with a
+# code-signing certificate from a throwaway certificate authority. The signature
+# verifies against that authority and fails with one byte changed; two signed builds
+# give the same bytes; the signed program still starts its batch; the password shows in no file and no
 # verbose build log. A wrong or missing password, or a file that holds no certificate,
 # fails the build with a message and leaves no program behind, and so does the build
 # after it: under Make and Ninja, which each handle a failed step after the link in
 # their own way.
-# Usage: signed_build_test.sh SOURCE_DIR
+# Usage: signed_build_test.sh SOURCE_DIR PRESET...
 set -uo pipefail
 source_dir=$1
+shift
+presets=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -49,9 +51,8 @@ build() {
     cmake --build "$tree" --target launcher -v >>"$tree.log" 2>&1
 }
 
-presets=$(cd "$source_dir" && cmake --list-presets=configure | sed -n 's/^  "\([^"]*\)".*/\1/p')
-[ -n "$presets" ] || { echo "no configure presets"; exit 1; }
-for preset in $presets; do
+[ "${#presets[@]}" -gt 0 ] || { echo "no presets given"; exit 1; }
+for preset in "${presets[@]}"; do
   build "$preset" signer.pfx "$PFX_PASSWORD" --preset "$preset" ||
     { cat "$preset.log"; fail "$preset: the signed build failed"; continue; }
   program=$preset/launcher.exe
