@@ -202,25 +202,13 @@ TEST(VersionInformationTest, TellsWhatTheFileIs) {
   ASSERT_FALSE(info.empty()) << "no version information, error " << GetLastError();
   ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
 
-  const struct {
-    const char* name;
-    std::string expected;
-  } strings[] = {
-      {"FileDescription", kDescription},
-      {"ProductName", kProductName},
-      {"CompanyName", kCompany},
-      {"LegalCopyright", kCopyright},
-      {"FileVersion", kVersion},
-      {"ProductVersion", kVersion},
-      {"OriginalFilename", std::string(kOutputName) + ".exe"},
-  };
-  for (const auto& string : strings) {
+  for (const auto& string : kVersionStrings) {
     const std::string key = std::string("\\StringFileInfo\\040904B0\\") + string.name;
     char* value = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
         << string.name << " is missing";
-    EXPECT_EQ(std::string(value), string.expected) << string.name;
+    EXPECT_EQ(std::string(value), string.text) << string.name;
   }
 
   VS_FIXEDFILEINFO* fixed = nullptr;
