@@ -8,7 +8,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 rounds=${2:-101}
-program="$build/$(sed -n 's/^LAUNCHER_OUTPUT_NAME:STRING=//p' "$build/CMakeCache.txt").exe"
+program="$build/$(cat "$build/program-name.txt")"
 ticks_per_second=$(getconf CLK_TCK)
 
 work=$(mktemp -d)
@@ -81,9 +81,9 @@ overhead_ratio=$(awk -v a="$(figure a_ms)" -v b="$(figure b_ms)" -v c="$(figure 
 source_dir=$(sed -n 's/^launcher_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
 build_sizes=$(
   for tree in "$source_dir/build" "$source_dir"/build-*; do
-    name=$(sed -n 's/^LAUNCHER_OUTPUT_NAME:STRING=//p' "$tree/CMakeCache.txt" 2>/dev/null) || continue
-    [ -f "$tree/$name.exe" ] || continue
-    printf '  %-33s %s bytes\n' "${tree##*/}/$name.exe" "$(stat -c %s "$tree/$name.exe")"
+    name=$(cat "$tree/program-name.txt" 2>/dev/null) || continue
+    [ -f "$tree/$name" ] || continue
+    printf '  %-33s %s bytes\n' "${tree##*/}/$name" "$(stat -c %s "$tree/$name")"
   done)
 cat <<REPORT
 Memory while its batch waits (VmRSS):

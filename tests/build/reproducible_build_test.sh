@@ -4,6 +4,7 @@
 # build path in it.
 # Usage: reproducible_build_test.sh SOURCE_DIR PRESET
 set -euo pipefail
+source "$(dirname "$0")/build_test_helpers.sh"
 source_dir=$1
 preset=$2
 work=$(mktemp -d)
@@ -13,7 +14,7 @@ build_copy() {
   local checkout=$1
   mkdir -p "$checkout"
   (cd "$source_dir" && git ls-files -z | xargs -0 cp --parents -t "$checkout")
-  (cd "$checkout" && cmake --preset "$preset" -B out -DBUILD_TESTING=OFF >/dev/null)
+  (source_dir=$checkout && configure "$preset" "$checkout/out" -DBUILD_TESTING=OFF >/dev/null)
   cmake --build "$checkout/out" --target launcher >/dev/null
 }
 

@@ -12,14 +12,6 @@
 namespace e2e {
 namespace {
 
-// A launcher in workspace\name beside a Start.bat of these lines.
-std::wstring PlaceLauncherAndBatch(const Workspace& workspace, const std::wstring& name,
-                                   std::initializer_list<const char*> lines) {
-  const std::wstring folder = PlaceLauncher(workspace, name);
-  WriteTextFile(folder + L"\\Start.bat", Batch(lines));
-  return folder;
-}
-
 // Waits a little for processes that are on their way out to be gone.
 bool NoMoreThan(const wchar_t* name, int count) {
   for (int i = 0; i < 100 && CountProcesses(name) > count; ++i) Sleep(50);

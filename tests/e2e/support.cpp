@@ -140,6 +140,13 @@ std::string Batch(std::initializer_list<const char*> lines) {
   return text;
 }
 
+std::wstring PlaceLauncherAndBatch(const Workspace& workspace, const std::wstring& folder,
+                                   std::initializer_list<const char*> lines) {
+  const std::wstring path = PlaceLauncher(workspace, folder);
+  WriteTextFile(path + L"\\Start.bat", Batch(lines));
+  return path;
+}
+
 void WriteTextFile(const std::wstring& path, const std::string& text) {
   const HANDLE file = CreateFileW(Whole(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -187,7 +194,8 @@ bool WaitForFile(const std::wstring& path, DWORD milliseconds) {
 
 Process::Process(const std::wstring& program, const std::wstring& arguments,
                  const std::wstring& currentDirectory) {
-  std::wstring commandLine = L"\"" + program + L"\"" + arguments;
+  std::wstring commandLine = L"\"" + program + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   // Detached, as from Explorer: Wine would otherwise hand the test's own console down,

@@ -48,6 +48,10 @@ std::wstring PlaceLauncher(const Workspace& workspace, const std::wstring& folde
 // interpreter expects.
 std::string Batch(std::initializer_list<const char*> lines);
 
+// PlaceLauncher, with a Start.bat of these lines beside the launcher.
+std::wstring PlaceLauncherAndBatch(const Workspace& workspace, const std::wstring& folder,
+                                   std::initializer_list<const char*> lines);
+
 // Paths are taken whole, with the "\\?\" prefix, so that they may exceed MAX_PATH.
 void WriteTextFile(const std::wstring& path, const std::string& text);
 std::string ReadTextFile(const std::wstring& path);
@@ -61,6 +65,7 @@ bool WaitForFile(const std::wstring& path, DWORD milliseconds);
 // A started process, terminated at the end if it is still running.
 class Process {
  public:
+  // The arguments follow the program's quoted path on the command line, after a blank.
   Process(const std::wstring& program, const std::wstring& arguments,
           const std::wstring& currentDirectory);
   ~Process();
