@@ -7,8 +7,6 @@
 set -euo pipefail
 source "$(dirname "$0")/build_test_helpers.sh"
 source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 build=$work/build
 
 configure default "$build" \

@@ -1,10 +1,14 @@
-# Sourced by the build tests: what they share. The test sets source_dir (the checkout)
-# and work (a folder of its own) first, and ends with: exit "$failed".
+# Sourced by the build tests: what they share. Sourcing it makes $work, a fresh folder
+# removed when the test exits. The test sets source_dir (the checkout), and ends with
+# exit "$failed" where it uses fail.
 #   fail MESSAGE...                         says what is wrong; the test fails at its end
 #   configure PRESET TREE [CMAKE_OPTION...] configures the preset's build in TREE
 #   starts_its_batch WHAT PROGRAM           runs PROGRAM under Wine beside a one-line
 #                                           Start.bat; fails, naming WHAT, unless the
 #                                           batch ran and the program ended with 0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
 failed=0
 fail() {
   echo "$*"

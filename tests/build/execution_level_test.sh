@@ -8,8 +8,6 @@
 set -uo pipefail
 source "$(dirname "$0")/build_test_helpers.sh"
 source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 tree=$work/build
 
 configure_level() {

@@ -13,8 +13,6 @@ source "$(dirname "$0")/build_test_helpers.sh"
 source_dir=$1
 shift
 presets=("$@")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # A token to look for, whatever a generator's escaping makes of the rest: characters
