@@ -25,7 +25,7 @@ class LauncherTest : public testing::Test {
   static DWORD RunToEnd(const std::wstring& folder, const std::wstring& arguments,
                         const std::wstring& currentDirectory) {
     Process launcher(folder + L"\\launcher.exe", arguments, currentDirectory);
-    EXPECT_TRUE(launcher.WaitForExit(kPatience)) << "the launcher did not end";
+    EXPECT_TRUE(launcher.WaitForExit(kHangTimeout)) << "the launcher did not end";
     return launcher.ExitCode();
   }
 
@@ -71,11 +71,11 @@ TEST_F(LauncherTest, StaysAliveUntilTheBatchHasEnded) {
       L"tool", {"\"%~dp0probe.exe\" wait \"%~dp0release\"", "echo ended> \"%~dp0end.txt\""});
 
   Process launcher(folder + L"\\launcher.exe", L"", folder);
-  ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kPatience));
+  ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kHangTimeout));
   EXPECT_FALSE(launcher.WaitForExit(1000)) << "ended while its batch was still running";
 
   WriteTextFile(folder + L"\\release", "");
-  ASSERT_TRUE(launcher.WaitForExit(kPatience));
+  ASSERT_TRUE(launcher.WaitForExit(kHangTimeout));
   EXPECT_EQ(launcher.ExitCode(), 0u);
   EXPECT_TRUE(Exists(folder + L"\\end.txt")) << "ended before its batch did";
 }
@@ -85,11 +85,11 @@ TEST_F(LauncherTest, DoesNotWaitForWhatTheBatchLeavesRunningInTheBackground) {
       PlaceLauncherAndBatch(L"tool", {"start \"\" /b \"%~dp0probe.exe\" wait \"%~dp0release\""});
 
   EXPECT_EQ(RunToEnd(folder, L"", folder), 0u);
-  EXPECT_TRUE(WaitForFile(folder + L"\\release.waiting", kPatience)) << "nothing was started";
+  EXPECT_TRUE(WaitForFile(folder + L"\\release.waiting", kHangTimeout)) << "nothing was started";
   EXPECT_FALSE(Exists(folder + L"\\release.done"));
 
   WriteTextFile(folder + L"\\release", "");
-  EXPECT_TRUE(WaitForFile(folder + L"\\release.done", kPatience));
+  EXPECT_TRUE(WaitForFile(folder + L"\\release.done", kHangTimeout));
 }
 
 // The console window exists only where Wine has a display: the test command starts one.
@@ -109,13 +109,13 @@ TEST_F(LauncherTest, ClosingTheConsoleWindowEndsTheBatchAndThenTheLauncher) {
                 "\"%~dp0probe.exe\" wait \"%~dp0release\"", "echo not closed> \"%~dp0end.txt\""});
 
   Process launcher(folder + L"\\launcher.exe", L"", folder);
-  ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kPatience));
+  ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kHangTimeout));
   const std::string state = ReadTextFile(folder + L"\\console.txt");
   const auto window = reinterpret_cast<HWND>(std::stoul(state.substr(state.find('=') + 1)));
   ASSERT_NE(window, nullptr) << "no console window: " << state;
 
   ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
-  EXPECT_TRUE(launcher.WaitForExit(kPatience)) << "still running after its console closed";
+  EXPECT_TRUE(launcher.WaitForExit(kHangTimeout)) << "still running after its console closed";
   EXPECT_EQ(launcher.ExitCode(), 0u);
   EXPECT_FALSE(Exists(folder + L"\\end.txt")) << "the batch went on after its console closed";
   WriteTextFile(folder + L"\\release", "");

@@ -22,7 +22,7 @@ struct LauncherUnderTest {
 };
 const LauncherUnderTest& Launcher();
 // Takes the options above from the command line; false, with a message, if they are wrong.
-bool ChooseLauncher(int argc, char** argv);
+bool ParseLauncherOptions(int argc, char** argv);
 
 // A fresh folder under the temporary folder, removed with all it holds at the end.
 class Workspace {
@@ -85,7 +85,8 @@ class Process {
 // The processes now running whose program file is called `name`, such as L"cmd.exe".
 int CountProcesses(const wchar_t* name);
 
-// Long enough for Wine to start a program; a run that takes longer has hung.
-constexpr DWORD kPatience = 60 * 1000;
+// In milliseconds: long enough for Wine to start a program; a run that takes longer has
+// hung.
+constexpr DWORD kHangTimeout = 60 * 1000;
 
 }  // namespace e2e
