@@ -21,8 +21,9 @@ cmake --build "$build" --target launcher launcher_e2e_tests -j2 >/dev/null
 
 test -f "$build/My Tool.exe"
 cd "$build"
-# The tests carry the launcher's manifest, at the level of a plain program.
-level=$(grep -ao '<requestedExecutionLevel [^>]*>' launcher_e2e_tests.exe)
+# The tests carry the launcher's manifest, at the level of a plain program. A level of
+# letters alone: the tests' own text holds the element's start too.
+level=$(grep -ao '<requestedExecutionLevel level="[A-Za-z]*"[^>]*>' launcher_e2e_tests.exe)
 [ "$level" = '<requestedExecutionLevel level="asInvoker"/>' ] ||
   { echo "the tests ask for: ${level:-nothing}"; exit 1; }
 wine ./launcher_e2e_tests.exe \

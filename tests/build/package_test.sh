@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The release zip holds the 32-bit program at its top and the 64-bit one in x64/, each
 # as built, the example Start.bat with the line ends the command interpreter expects, and
-# the user guide; nothing else.
+# the user guide; nothing else. Its SHA-256 lies beside it, as sha256sum -c reads it.
 # Usage: package_test.sh BUILD_DIR PROGRAM_FILE_NAME X64_BUILD_DIR
 set -euo pipefail
 build=$1
@@ -22,6 +22,8 @@ cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 zips=("$work"/*.zip)
 [ "${#zips[@]}" -eq 1 ] || { echo "expected one zip, found: ${zips[*]}"; exit 1; }
 folder=$(basename "${zips[0]}" .zip)
+(cd "$work" && sha256sum --check --strict "$folder.zip.sha256") >/dev/null ||
+  { echo "sha256sum does not accept $folder.zip.sha256"; exit 1; }
 
 expected=$(printf '%s\n' "$folder/$program" "$folder/x64/" "$folder/x64/$program" \
                          "$folder/README.txt" "$folder/Start.bat" | sort)

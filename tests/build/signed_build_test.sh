@@ -13,24 +13,14 @@ source "$(dirname "$0")/build_test_helpers.sh"
 source_dir=$1
 shift
 presets=("$@")
+source "$(dirname "$0")/throwaway_certificate.sh"
 cd "$work"
 
 # A token to look for, whatever a generator's escaping makes of the rest: characters
 # that a shell, printf or CMake would otherwise make something of.
 token=$(openssl rand -hex 12)
 export PFX_PASSWORD="$token %s \$HOME \${x} ' \" ;"
-{
-  openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.crt -days 2 \
-    -subj "/CN=Throwaway Test CA" \
-    -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign
-  openssl req -newkey rsa:2048 -nodes -keyout signer.key -out signer.csr -subj "/CN=Example Ltd."
-  printf 'basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n' > signer.ext
-  printf 'extendedKeyUsage=codeSigning\n' >> signer.ext
-  openssl x509 -req -in signer.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 \
-    -extfile signer.ext -out signer.crt
-  openssl pkcs12 -export -inkey signer.key -in signer.crt -certfile ca.crt \
-    -passout env:PFX_PASSWORD -out signer.pfx
-} >openssl.log 2>&1 || { cat openssl.log; exit 1; }
+make_throwaway_certificate || exit 1
 
 # build PRESET TREE PKCS12 PASSWORD [CMAKE_OPTION...]: the launcher alone, its verbose
 # log in TREE.log. The password is in the environment from the configure step on.

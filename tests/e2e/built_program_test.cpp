@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "built_launcher.h"
 #include "support.h"
 
 namespace e2e {
@@ -194,6 +196,13 @@ std::string Utf8(const std::wstring& text) {
   return utf8;
 }
 
+// "1.2.3" as {1, 2, 3, 0}.
+std::array<WORD, 4> VersionParts(const std::string& version) {
+  std::array<WORD, 4> parts = {};
+  std::sscanf(version.c_str(), "%hu.%hu.%hu.%hu", &parts[0], &parts[1], &parts[2], &parts[3]);
+  return parts;
+}
+
 TEST(VersionInformationTest, TellsWhatTheFileIs) {
   ASSERT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
   const std::string path = Utf8(Launcher().path);
@@ -202,20 +211,25 @@ TEST(VersionInformationTest, TellsWhatTheFileIs) {
   ASSERT_FALSE(info.empty()) << "no version information, error " << GetLastError();
   ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
 
-  for (const auto& string : kVersionStrings) {
-    const std::string key = std::string("\\StringFileInfo\\040904B0\\") + string.name;
+  const Branding& branding = Launcher().branding;
+  std::map<std::string, std::string> strings = branding.strings;
+  strings["FileVersion"] = branding.version;
+  strings["ProductVersion"] = branding.version;
+  for (const auto& [name, expected] : strings) {
+    const std::string key = "\\StringFileInfo\\040904B0\\" + name;
     char* value = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))
-        << string.name << " is missing";
-    EXPECT_EQ(std::string(value), string.text) << string.name;
+        << name << " is missing";
+    EXPECT_EQ(std::string(value), expected) << name;
   }
 
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(kVersionParts[1], kVersionParts[0]));
-  EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(kVersionParts[3], kVersionParts[2]));
+  const std::array<WORD, 4> parts = VersionParts(branding.version);
+  EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(parts[1], parts[0]));
+  EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(parts[3], parts[2]));
   EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
   EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
@@ -263,9 +277,12 @@ class ResourcesTest : public testing::Test {
 TEST_F(ResourcesTest, ManifestAsksForItsExecutionLevelAndTheUtf8CodePage) {
   const std::string manifest = Resource(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
   ASSERT_FALSE(manifest.empty()) << "no manifest";
-  // The level it was built with, whatever the file is called: "setup.exe" included.
+  // Resource editors look for the declaration that Windows' own manifests begin with.
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+  EXPECT_EQ(manifest.compare(0, declaration.size(), declaration), 0) << manifest;
+  // The level it was built or branded with, whatever the file is called: "setup.exe" included.
   const std::string level =
-      std::string("<requestedExecutionLevel level=\"") + kExecutionLevel + "\"/>";
+      "<requestedExecutionLevel level=\"" + Launcher().branding.executionLevel + "\"/>";
   EXPECT_NE(manifest.find(level), std::string::npos) << level;
   for (const char* expected : {
            ">UTF-8</activeCodePage>",
@@ -299,13 +316,14 @@ struct IconGroupEntry {
 
 TEST_F(ResourcesTest, CarriesTheIconItWasBuiltWithOrNone) {
   const std::vector<std::string> groups = IconGroups();
-  if (kExpectedIcon[0] == L'\0') {
+  const std::wstring& icon = Launcher().branding.icon;
+  if (icon.empty()) {
     EXPECT_TRUE(groups.empty()) << "an icon in a build without one";
     return;
   }
   ASSERT_EQ(groups.size(), 1u);
 
-  const std::string file = ReadTextFile(BuiltProgram(kExpectedIcon));
+  const std::string file = ReadTextFile(icon);
   const std::string& group = groups[0];
   ASSERT_GE(group.size(), sizeof(IconDirectory));
   const auto* fileDirectory = reinterpret_cast<const IconDirectory*>(file.data());

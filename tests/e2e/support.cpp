@@ -57,11 +57,26 @@ bool WindowsIs64Bit() {
   return sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
 }
 
+// The launcher built beside the tests, with the branding it was built with.
+LauncherUnderTest BuiltLauncher() {
+  Branding branding = {
+      {}, kVersion, kExecutionLevel, kExpectedIcon[0] == L'\0' ? L"" : BuiltProgram(kExpectedIcon)};
+  for (const auto& string : kVersionStrings) branding.strings[string.name] = string.text;
+  return {BuiltProgram(kLauncherFileName), kLauncherMachine, WindowsIs64Bit(), branding};
+}
+
 // The launcher under test, as the command line may change it.
 LauncherUnderTest& MutableLauncher() {
-  static LauncherUnderTest launcher = {BuiltProgram(kLauncherFileName), kLauncherMachine,
-                                       WindowsIs64Bit()};
+  static LauncherUnderTest launcher = BuiltLauncher();
   return launcher;
+}
+
+// The value of "--name=value", or nullptr for another argument.
+const char* Option(const char* argument, const char* name) {
+  const size_t length = std::strlen(name);
+  return std::strncmp(argument, name, length) == 0 && argument[length] == '='
+             ? argument + length + 1
+             : nullptr;
 }
 
 std::wstring Wide(const char* utf8) {
@@ -78,10 +93,21 @@ std::wstring Wide(const char* utf8) {
 const LauncherUnderTest& Launcher() { return MutableLauncher(); }
 
 bool ParseLauncherOptions(int argc, char** argv) {
+  Branding& branding = MutableLauncher().branding;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
-    if (std::strncmp(argument, "--launcher=", 11) == 0) {
-      MutableLauncher().path = Wide(argument + 11);
+    const char* value = nullptr;
+    if ((value = Option(argument, "--launcher"))) {
+      MutableLauncher().path = Wide(value);
+    } else if ((value = Option(argument, "--expect-string")) && std::strchr(value, '=')) {
+      const char* separator = std::strchr(value, '=');
+      branding.strings[std::string(value, separator)] = separator + 1;
+    } else if ((value = Option(argument, "--expect-version"))) {
+      branding.version = value;
+    } else if ((value = Option(argument, "--expect-level"))) {
+      branding.executionLevel = value;
+    } else if ((value = Option(argument, "--expect-icon"))) {
+      branding.icon = Wide(value);
     } else if (std::strcmp(argument, "--machine=x86") == 0) {
       MutableLauncher().machine = IMAGE_FILE_MACHINE_I386;
     } else if (std::strcmp(argument, "--machine=x64") == 0) {
@@ -93,7 +119,8 @@ bool ParseLauncherOptions(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "unknown option %s; usage: [--launcher=PATH] [--machine=x86|x64] "
-                   "[--windows=win32|win64]\n",
+                   "[--windows=win32|win64] [--expect-string=NAME=VALUE]... "
+                   "[--expect-version=VERSION] [--expect-level=LEVEL] [--expect-icon=PATH]\n",
                    argument);
       return false;
     }

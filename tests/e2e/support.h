@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 
 namespace e2e {
@@ -11,14 +12,26 @@ namespace e2e {
 // A program built beside the test program, such as L"probe.exe".
 std::wstring BuiltProgram(const wchar_t* name);
 
+// What the launcher's resources should say.
+struct Branding {
+  std::map<std::string, std::string> strings;  // version strings by name, in UTF-8
+  std::string version;                         // the file and product version: "1.0.0"
+  std::string executionLevel;
+  std::wstring icon;  // the .ico file it should carry; none when empty
+};
+
 // The launcher the tests run against, and the Windows they expect to run on. The
 // command line can name another build of the same sources (--launcher=PATH
 // --machine=x86|x64) and the Windows (--windows=win32|win64); otherwise the tests take
-// the launcher built beside them, and the Windows they find.
+// the launcher built beside them, and the Windows they find. It expects the branding
+// of this build, unless the command line names what a copy was branded with
+// afterwards (--expect-string=NAME=VALUE --expect-version=VERSION --expect-level=LEVEL
+// --expect-icon=PATH).
 struct LauncherUnderTest {
   std::wstring path;
   WORD machine;  // IMAGE_FILE_MACHINE_I386 or IMAGE_FILE_MACHINE_AMD64
   bool windows64;
+  Branding branding;
 };
 const LauncherUnderTest& Launcher();
 // Takes the options above from the command line; false, with a message, if they are wrong.
