@@ -11,22 +11,12 @@
 
 #include "fake_system.h"
 #include "launch.h"
+#include "module_file_names.h"
 
 namespace launcher {
 namespace {
 
 bool NoLeadBytes(BYTE) { return false; }
-
-std::string Repeat(const std::string& text, size_t times) {
-  std::string repeated;
-  while (times-- > 0) repeated += text;
-  return repeated;
-}
-
-const std::string kKanji = "\xE5\xAD\x97";       // 字: one character, three bytes
-const std::string kRocket = "\xF0\x9F\x9A\x80";  // 🚀: two characters, four bytes
-// The batch path may be MAX_PATH - 1 characters long; "\Start.bat" takes 10 of them.
-constexpr DWORD kLongestFolder = kPathMaxCharacters - 10;
 
 struct CommandLineCase {
   const char* what;
