@@ -13,7 +13,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 rounds=${2:-101}
-program="$build/$(sed -n 's/^LAUNCHER_OUTPUT_NAME:STRING=//p' "$build/CMakeCache.txt").exe"
+program="$build/$(cat "$build/program-name.txt")"
 ticks_per_second=$(getconf CLK_TCK)
 
 work=$(mktemp -d)
@@ -101,9 +101,9 @@ size=$(stat -c %s "$program")
 source_dir=$(sed -n 's/^launcher_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
 build_sizes=$(
   for tree in "$source_dir/build" "$source_dir"/build-*; do
-    name=$(sed -n 's/^LAUNCHER_OUTPUT_NAME:STRING=//p' "$tree/CMakeCache.txt" 2>/dev/null) || continue
-    [ -f "$tree/$name.exe" ] || continue
-    printf '  %-33s %s bytes\n' "${tree##*/}/$name.exe" "$(stat -c %s "$tree/$name.exe")"
+    name=$(cat "$tree/program-name.txt" 2>/dev/null) || continue
+    [ -f "$tree/$name" ] || continue
+    printf '  %-33s %s bytes\n' "${tree##*/}/$name" "$(stat -c %s "$tree/$name")"
   done)
 cat <<REPORT
 Memory while its batch waits (VmRSS):

@@ -42,13 +42,20 @@ if(MSVC)
     add_dependencies(kernel32 kernel32_import_library)
   endif()
 else()
-  # No exceptions, unwind tables or stack checks, and no calls that the compiler would
-  # make to memset or memcpy on its own: nothing may need a runtime.
+  # No exceptions or stack checks, and no calls that the compiler would make to memset or
+  # memcpy on its own: nothing may need a runtime.
   set(NO_RUNTIME_COMPILE_OPTIONS
     -Os -fno-ident -ffreestanding -fno-builtin -fno-exceptions -fno-rtti
-    -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
-    -fno-tree-loop-distribute-patterns -mno-stack-arg-probe
+    -fno-stack-protector -fno-tree-loop-distribute-patterns -mno-stack-arg-probe
     -Wall -Wextra -Werror)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    # x64 keeps its unwind tables (.pdata, .xdata): plain data, needing no runtime, by
+    # which a debugger or a crash report walks the stack.
+    list(APPEND NO_RUNTIME_COMPILE_OPTIONS -fasynchronous-unwind-tables)
+  else()
+    # x86 unwinds by frame pointers and SEH records, not tables.
+    list(APPEND NO_RUNTIME_COMPILE_OPTIONS -fno-asynchronous-unwind-tables -fno-unwind-tables)
+  endif()
 endif()
 
 function(no_runtime_program target entry)
@@ -58,28 +65,35 @@ function(no_runtime_program target entry)
   if(MSVC)
     # The linker finds x86's stdcall name, _Name@0, from the plain one.
     target_link_options(${target} PRIVATE
-      /NODEFAULTLIB /ENTRY:${entry} /SUBSYSTEM:WINDOWS /DYNAMICBASE /NXCOMPAT
+      /NODEFAULTLIB /ENTRY:${entry} /SUBSYSTEM:WINDOWS,6.0 /TSAWARE /DYNAMICBASE /NXCOMPAT
       # The manifest is the resource script's alone: neither the linker nor CMake (which
       # would run mt after it) makes one.
       /MANIFEST:NO
       # Reproducible: no time stamps; with no debug information, no build path either.
       /Brepro /WX)
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-      target_link_options(${target} PRIVATE /HIGHENTROPYVA)
+      # Compatible with the hardware's shadow stack (Intel CET), where Windows enforces it.
+      target_link_options(${target} PRIVATE /HIGHENTROPYVA /CETCOMPAT)
     else()
       target_link_options(${target} PRIVATE /SAFESEH)
     endif()
   else()
+    # The headers say what the MSVC-style linkers say: Windows 7 and later (6.0), as the
+    # manifest declares, and aware of Terminal Services.
     target_link_options(${target} PRIVATE
-      -nostdlib -nostartfiles -s -Wl,--subsystem,windows -Wl,--dynamicbase,--nxcompat
+      -nostdlib -nostartfiles -s -Wl,--subsystem,windows:6.0
+      -Wl,--major-os-version,6,--minor-os-version,0
+      -Wl,--dynamicbase,--nxcompat,--tsaware
       # Reproducible: no link time in the headers.
       -Wl,--no-insert-timestamp)
+    # Debian 12's GNU ld cannot mark a program compatible with the shadow stack (Intel
+    # CET): the mingw-w64 builds go without.
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
       # x64 has one calling convention, and no decoration.
       target_link_options(${target} PRIVATE -Wl,-e,${entry} -Wl,--high-entropy-va)
     else()
-      # x86's stdcall name: _Name@0.
-      target_link_options(${target} PRIVATE -Wl,-e,_${entry}@0)
+      # x86's stdcall name: _Name@0. The program installs no exception handler.
+      target_link_options(${target} PRIVATE -Wl,-e,_${entry}@0 -Wl,--no-seh)
     endif()
   endif()
 endfunction()

@@ -5,12 +5,11 @@
 # launcher asks to be run as administrator, and the tests stay plain programs.
 # Usage: branded_build_test.sh SOURCE_DIR
 set -euo pipefail
+source "$(dirname "$0")/build_test_helpers.sh"
 source_dir=$1
-build=$(mktemp -d)
-trap 'rm -rf "$build"' EXIT
+build=$work/build
 
-cmake -S "$source_dir" -B "$build" \
-  -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
+configure default "$build" \
   -DLAUNCHER_OUTPUT_NAME="My Tool" \
   -DLAUNCHER_ICON="$source_dir/tests/fixtures/tool.ico" \
   -DLAUNCHER_PRODUCT_NAME='My "Quoted" Tool' \

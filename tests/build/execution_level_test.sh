@@ -6,42 +6,27 @@
 # prompts, so the UAC prompt that Windows shows first cannot be seen here.
 # Usage: execution_level_test.sh SOURCE_DIR
 set -uo pipefail
+source "$(dirname "$0")/build_test_helpers.sh"
 source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 tree=$work/build
-failed=0
-fail() {
-  echo "$*"
-  failed=1
-}
 
-configure() {
-  cmake -S "$source_dir" -B "$tree" -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DLAUNCHER_EXECUTION_LEVEL="$1" 2>&1
+configure_level() {
+  configure default "$tree" -DBUILD_TESTING=OFF -DLAUNCHER_EXECUTION_LEVEL="$1" 2>&1
 }
 
 # The manifest's bytes lie in the file as they are.
 for level in asInvoker highestAvailable requireAdministrator; do
-  configure "$level" >/dev/null && cmake --build "$tree" --target launcher >/dev/null ||
+  configure_level "$level" >/dev/null && cmake --build "$tree" --target launcher >/dev/null ||
     { fail "$level: the build failed"; continue; }
   found=$(grep -ao '<requestedExecutionLevel [^>]*>' "$tree/launcher.exe")
   [ "$found" = "<requestedExecutionLevel level=\"$level\"/>" ] ||
     fail "$level: the manifest asks for: ${found:-nothing}"
 done
 
-mkdir "$work/app"
-cp "$tree/launcher.exe" "$work/app/launcher.exe"
-printf '@echo off\r\necho started> "%%~dp0started.txt"\r\n' >"$work/app/Start.bat"
-(cd "$work/app" && wine ./launcher.exe)
-status=$?
-[ "$status" -eq 0 ] || fail "requireAdministrator: the program ended with status $status"
-grep -q started "$work/app/started.txt" 2>/dev/null ||
-  fail "requireAdministrator: the program did not start its batch"
+starts_its_batch requireAdministrator "$tree/launcher.exe"
 
 for level in requireadministrator admin ""; do
-  if output=$(configure "$level"); then
+  if output=$(configure_level "$level"); then
     fail "level \"$level\": configured"
     continue
   fi

@@ -19,14 +19,8 @@ machine=$4
 shift 4
 source "$source_dir/scripts/wine-env"
 source "$(dirname "$0")/throwaway_certificate.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/build_test_helpers.sh"
 cd "$work"
-failed=0
-fail() {
-  echo "$*"
-  failed=1
-}
 
 # Wine maps the Unix root to drive Z:.
 windows_path() { echo "Z:${1//\//\\}"; }

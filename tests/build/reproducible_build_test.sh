@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
 # Two checkouts of the same sources, in folders of different names and depths, built
-# apart in time with the same toolchain, give a byte-identical program: no link time and
-# no build path in it.
-# Usage: reproducible_build_test.sh SOURCE_DIR TOOLCHAIN_FILE
-#   TOOLCHAIN_FILE is relative to the checkout, e.g. cmake/clang-cl-x86_64.cmake.
+# apart in time with the same preset, give a byte-identical program: no link time and no
+# build path in it.
+# Usage: reproducible_build_test.sh SOURCE_DIR PRESET
 set -euo pipefail
+source "$(dirname "$0")/build_test_helpers.sh"
 source_dir=$1
-toolchain=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+preset=$2
 
 build_copy() {
   local checkout=$1
   mkdir -p "$checkout"
   (cd "$source_dir" && git ls-files -z | xargs -0 cp --parents -t "$checkout")
-  cmake -S "$checkout" -B "$checkout/out" -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$checkout/$toolchain" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  (source_dir=$checkout && configure "$preset" "$checkout/out" -DBUILD_TESTING=OFF >/dev/null)
   cmake --build "$checkout/out" --target launcher >/dev/null
 }
 
@@ -26,8 +23,8 @@ build_copy "$work/second checkout/somewhere deeper"
 first=$work/first/out/launcher.exe
 second="$work/second checkout/somewhere deeper/out/launcher.exe"
 if cmp "$first" "$second"; then
-  echo "$toolchain: identical, $(stat -c %s "$first") bytes"
+  echo "$preset: identical, $(stat -c %s "$first") bytes"
 else
-  echo "$toolchain: the two builds differ"
+  echo "$preset: the two builds differ"
   exit 1
 fi

@@ -1,24 +1,20 @@
 #!/usr/bin/env bash
-# Signs the launcher at build time, in every build the presets make, with a code-signing
-# certificate from a throwaway certificate authority. The signature verifies against
-# that authority and fails with one byte changed; two signed builds give the same bytes;
-# the signed program still starts its batch; the password shows in no file and no
+# Signs the launcher at build time, in every build that the given presets make, with a
+# code-signing certificate from a throwaway certificate authority. The signature
+# verifies against that authority and fails with one byte changed; two signed builds
+# give the same bytes; the signed program still starts its batch; the password shows in no file and no
 # verbose build log. A wrong or missing password, or a file that holds no certificate,
 # fails the build with a message and leaves no program behind, and so does the build
 # after it: under Make and Ninja, which each handle a failed step after the link in
 # their own way.
-# Usage: signed_build_test.sh SOURCE_DIR
+# Usage: signed_build_test.sh SOURCE_DIR PRESET...
 set -uo pipefail
+source "$(dirname "$0")/build_test_helpers.sh"
 source_dir=$1
+shift
+presets=("$@")
 source "$(dirname "$0")/throwaway_certificate.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
-failed=0
-fail() {
-  echo "$*"
-  failed=1
-}
 
 # A token to look for, whatever a generator's escaping makes of the rest: characters
 # that a shell, printf or CMake would otherwise make something of.
@@ -26,23 +22,22 @@ token=$(openssl rand -hex 12)
 export PFX_PASSWORD="$token %s \$HOME \${x} ' \" ;"
 make_throwaway_certificate || exit 1
 
-# build TREE PKCS12 PASSWORD CMAKE_OPTION...: the launcher alone, its verbose log in
-# TREE.log. The password is in the environment from the configure step on.
+# build PRESET TREE PKCS12 PASSWORD [CMAKE_OPTION...]: the launcher alone, its verbose
+# log in TREE.log. The password is in the environment from the configure step on.
 trees=()
 build() {
-  local tree=$1 pkcs12=$2
-  export LAUNCHER_SIGN_PASSWORD=$3
-  shift 3
+  local preset=$1 tree=$2 pkcs12=$3
+  export LAUNCHER_SIGN_PASSWORD=$4
+  shift 4
   trees+=("$tree" "$tree.log")
-  cmake -S "$source_dir" -B "$tree" "$@" -DBUILD_TESTING=OFF \
-    -DLAUNCHER_SIGN_PKCS12="$pkcs12" >"$tree.log" 2>&1 &&
+  configure "$preset" "$tree" "$@" -DBUILD_TESTING=OFF -DLAUNCHER_SIGN_PKCS12="$pkcs12" \
+    >"$tree.log" 2>&1 &&
     cmake --build "$tree" --target launcher -v >>"$tree.log" 2>&1
 }
 
-presets=$(cd "$source_dir" && cmake --list-presets=configure | sed -n 's/^  "\([^"]*\)".*/\1/p')
-[ -n "$presets" ] || { echo "no configure presets"; exit 1; }
-for preset in $presets; do
-  build "$preset" signer.pfx "$PFX_PASSWORD" --preset "$preset" ||
+[ "${#presets[@]}" -gt 0 ] || { echo "no presets given"; exit 1; }
+for preset in "${presets[@]}"; do
+  build "$preset" "$preset" signer.pfx "$PFX_PASSWORD" ||
     { cat "$preset.log"; fail "$preset: the signed build failed"; continue; }
   program=$preset/launcher.exe
   osslsigncode verify -CAfile ca.crt -in "$program" >verify.log 2>&1 ||
@@ -57,25 +52,19 @@ for preset in $presets; do
     fail "$preset: a copy with one byte changed still verifies"
 
   sleep 1 # a signing time taken from the clock would now differ
-  build "$preset again" signer.pfx "$PFX_PASSWORD" --preset "$preset" ||
+  build "$preset" "$preset again" signer.pfx "$PFX_PASSWORD" ||
     { cat "$preset again.log"; fail "$preset: the second signed build failed"; continue; }
   cmp "$program" "$preset again/launcher.exe" || fail "$preset: two signed builds differ"
 done
 
 # The default build is the one that this Wine prefix runs.
-mkdir app
-cp default/launcher.exe app/launcher.exe
-printf '@echo off\r\necho started> "%%~dp0started.txt"\r\n' >app/Start.bat
-(cd app && wine ./launcher.exe)
-status=$?
-[ "$status" -eq 0 ] || fail "the signed program ended with status $status"
-grep -q started app/started.txt 2>/dev/null || fail "the signed program did not start its batch"
+starts_its_batch "signed" default/launcher.exe
 
 # refused GENERATOR NAME PKCS12 PASSWORD
 refused() {
   local attempt tree="$2 with $1"
   for attempt in first next; do
-    build "$tree" "$3" "$4" --preset default -G "$1" &&
+    build default "$tree" "$3" "$4" -G "$1" &&
       fail "$tree: the $attempt build succeeded"
     grep -q "Cannot sign" "$tree.log" || { cat "$tree.log"; fail "$tree: no message says why"; }
     [ ! -e "$tree/launcher.exe" ] || fail "$tree: the $attempt build left a program behind"

@@ -50,6 +50,16 @@ class BuiltProgramTest : public testing::Test {
   WORD DllCharacteristics() const {
     return Is64Bit() ? Optional64().DllCharacteristics : nt_->OptionalHeader.DllCharacteristics;
   }
+  std::string SubsystemVersion() const {
+    const auto version = [](const auto& optional) {
+      return std::to_string(optional.MajorSubsystemVersion) + "." +
+             std::to_string(optional.MinorSubsystemVersion);
+    };
+    return Is64Bit() ? version(Optional64()) : version(nt_->OptionalHeader);
+  }
+  DWORD EntryPoint() const {
+    return Is64Bit() ? Optional64().AddressOfEntryPoint : nt_->OptionalHeader.AddressOfEntryPoint;
+  }
   const IMAGE_DATA_DIRECTORY& Directory(int index) const {
     return Is64Bit() ? Optional64().DataDirectory[index] : nt_->OptionalHeader.DataDirectory[index];
   }
@@ -113,6 +123,69 @@ TEST_F(BuiltProgramTest, KeepsAddressRandomisationAndDataExecutionPrevention) {
   if (!Is64Bit()) {
     EXPECT_GT(Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size, 0u);
   }
+}
+
+// Every build states the same facts in its headers, whichever toolchain made it; a flag
+// that one toolchain's settings drop fails here.
+TEST_F(BuiltProgramTest, StatesTheSameHeaderFactsAsEveryBuild) {
+  // Windows 7 and later, as the manifest declares.
+  EXPECT_EQ(SubsystemVersion(), "6.0");
+  // 32-bit: the program installs no exception handler, so none may run. 64-bit: any
+  // address, also above 4 GB.
+  const WORD expected =
+      IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE | IMAGE_DLLCHARACTERISTICS_NX_COMPAT |
+      IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE |
+      (Is64Bit() ? IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA : IMAGE_DLLCHARACTERISTICS_NO_SEH);
+  EXPECT_EQ(DllCharacteristics(), expected)
+      << std::hex << "0x" << DllCharacteristics() << " instead of 0x" << expected;
+}
+
+// A crash report walks a 64-bit program's stack by its unwind data, which must cover the
+// code from the entry point on.
+TEST_F(BuiltProgramTest, SixtyFourBitCodeCarriesItsUnwindData) {
+  if (!Is64Bit()) {
+    // x86 has no unwind tables: its exception directory stays empty.
+    EXPECT_EQ(Directory(IMAGE_DIRECTORY_ENTRY_EXCEPTION).Size, 0u);
+    return;
+  }
+  struct RuntimeFunction {
+    DWORD begin, end, unwindInfo;
+  };
+  const IMAGE_DATA_DIRECTORY& exceptions = Directory(IMAGE_DIRECTORY_ENTRY_EXCEPTION);
+  ASSERT_GT(exceptions.Size, 0u) << "no unwind data";
+  bool entryCovered = false;
+  const size_t first = FileOffset(exceptions.VirtualAddress);
+  for (DWORD i = 0; i < exceptions.Size / sizeof(RuntimeFunction); ++i) {
+    const auto* function = At<RuntimeFunction>(first + i * sizeof(RuntimeFunction));
+    ASSERT_NE(function, nullptr) << "the unwind data runs past the file";
+    if (function->begin <= EntryPoint() && EntryPoint() < function->end) entryCovered = true;
+  }
+  EXPECT_TRUE(entryCovered) << "no unwind data for the entry point";
+}
+
+// Compatibility with the hardware's shadow stack (Intel CET) lies in the debug directory.
+// Every MSVC-style linker (link, lld-link: linker version 14 and later) writes it for
+// 64-bit programs; Debian 12's GNU ld cannot, so the mingw-w64 builds go without.
+TEST_F(BuiltProgramTest, SixtyFourBitProgramsOfMsvcStyleLinkersAreShadowStackCompatible) {
+  // Windows' IMAGE_DEBUG_TYPE_EX_DLLCHARACTERISTICS and
+  // IMAGE_DLLCHARACTERISTICS_EX_CET_COMPAT, which mingw-w64's headers lack.
+  constexpr DWORD kExtendedCharacteristics = 20;
+  constexpr DWORD kCetCompatible = 0x1;
+  const bool msvcStyleLinker = nt_->OptionalHeader.MajorLinkerVersion >= 14;
+  DWORD extended = 0;
+  const IMAGE_DATA_DIRECTORY& debug = Directory(IMAGE_DIRECTORY_ENTRY_DEBUG);
+  const size_t first = FileOffset(debug.VirtualAddress);
+  for (DWORD i = 0; i < debug.Size / sizeof(IMAGE_DEBUG_DIRECTORY); ++i) {
+    const auto* entry = At<IMAGE_DEBUG_DIRECTORY>(first + i * sizeof(IMAGE_DEBUG_DIRECTORY));
+    ASSERT_NE(entry, nullptr) << "the debug directory runs past the file";
+    if (entry->Type != kExtendedCharacteristics) continue;
+    const auto* flags = At<DWORD>(FileOffset(entry->AddressOfRawData));
+    ASSERT_NE(flags, nullptr);
+    extended = *flags;
+  }
+  EXPECT_EQ((extended & kCetCompatible) != 0, Is64Bit() && msvcStyleLinker)
+      << "linker version " << int{nt_->OptionalHeader.MajorLinkerVersion}
+      << ", extended characteristics 0x" << std::hex << extended;
 }
 
 // The ANSI calls below speak UTF-8: the tests carry the launcher's manifest.

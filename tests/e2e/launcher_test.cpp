@@ -16,12 +16,16 @@ class LauncherTest : public testing::Test {
   std::wstring PlaceLauncher(const std::wstring& folder) {
     return e2e::PlaceLauncher(workspace_, folder);
   }
+  std::wstring PlaceLauncherAndBatch(const std::wstring& folder,
+                                     std::initializer_list<const char*> lines) {
+    return e2e::PlaceLauncherAndBatch(workspace_, folder, lines);
+  }
 
   // Runs the launcher in `folder` to its end and returns its exit status.
   static DWORD RunToEnd(const std::wstring& folder, const std::wstring& arguments,
                         const std::wstring& currentDirectory) {
     Process launcher(folder + L"\\launcher.exe", arguments, currentDirectory);
-    EXPECT_TRUE(launcher.WaitForExit(kPatience)) << "the launcher did not end";
+    EXPECT_TRUE(launcher.WaitForExit(kHangTimeout)) << "the launcher did not end";
     return launcher.ExitCode();
   }
 
@@ -29,8 +33,8 @@ class LauncherTest : public testing::Test {
 };
 
 TEST_F(LauncherTest, RunsTheBatchBesideItAndSucceedsWhateverTheBatchReturns) {
-  const std::wstring folder = PlaceLauncher(L"tool");
-  WriteTextFile(folder + L"\\Start.bat", Batch({"echo ran> \"%~dp0ran.txt\"", "exit /b 3"}));
+  const std::wstring folder =
+      PlaceLauncherAndBatch(L"tool", {"echo ran> \"%~dp0ran.txt\"", "exit /b 3"});
 
   EXPECT_EQ(RunToEnd(folder, L"", workspace_.root()), 0u);
   EXPECT_EQ(ReadTextFile(folder + L"\\ran.txt"), "ran\r\n");
@@ -43,9 +47,8 @@ TEST_F(LauncherTest, WithoutABatchEndsAtOnceWithFileNotFound) {
 }
 
 TEST_F(LauncherTest, BatchRunsInTheLaunchersCurrentDirectory) {
-  const std::wstring folder = PlaceLauncher(L"tool");
+  const std::wstring folder = PlaceLauncherAndBatch(L"tool", {"cd> \"%~dp0cwd.txt\""});
   const std::wstring elsewhere = workspace_.MakeFolder(L"elsewhere");
-  WriteTextFile(folder + L"\\Start.bat", Batch({"cd> \"%~dp0cwd.txt\""}));
 
   EXPECT_EQ(RunToEnd(folder, L"", elsewhere), 0u);
   const std::string cwd = ReadTextFile(folder + L"\\cwd.txt");
@@ -57,46 +60,42 @@ TEST_F(LauncherTest, BatchRunsInTheLaunchersCurrentDirectory) {
 }
 
 TEST_F(LauncherTest, ArgumentsDoNotReachTheBatch) {
-  const std::wstring folder = PlaceLauncher(L"tool");
-  WriteTextFile(folder + L"\\Start.bat", Batch({"echo [%*]> \"%~dp0args.txt\""}));
+  const std::wstring folder = PlaceLauncherAndBatch(L"tool", {"echo [%*]> \"%~dp0args.txt\""});
 
-  EXPECT_EQ(RunToEnd(folder, L" one \"two three\" /c", folder), 0u);
+  EXPECT_EQ(RunToEnd(folder, L"one \"two three\" /c", folder), 0u);
   EXPECT_EQ(ReadTextFile(folder + L"\\args.txt"), "[]\r\n");
 }
 
 TEST_F(LauncherTest, StaysAliveUntilTheBatchHasEnded) {
-  const std::wstring folder = PlaceLauncher(L"tool");
-  WriteTextFile(folder + L"\\Start.bat", Batch({"\"%~dp0probe.exe\" wait \"%~dp0release\"",
-                                                "echo ended> \"%~dp0end.txt\""}));
+  const std::wstring folder = PlaceLauncherAndBatch(
+      L"tool", {"\"%~dp0probe.exe\" wait \"%~dp0release\"", "echo ended> \"%~dp0end.txt\""});
 
   Process launcher(folder + L"\\launcher.exe", L"", folder);
-  ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kPatience));
+  ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kHangTimeout));
   EXPECT_FALSE(launcher.WaitForExit(1000)) << "ended while its batch was still running";
 
   WriteTextFile(folder + L"\\release", "");
-  ASSERT_TRUE(launcher.WaitForExit(kPatience));
+  ASSERT_TRUE(launcher.WaitForExit(kHangTimeout));
   EXPECT_EQ(launcher.ExitCode(), 0u);
   EXPECT_TRUE(Exists(folder + L"\\end.txt")) << "ended before its batch did";
 }
 
 TEST_F(LauncherTest, DoesNotWaitForWhatTheBatchLeavesRunningInTheBackground) {
-  const std::wstring folder = PlaceLauncher(L"tool");
-  WriteTextFile(folder + L"\\Start.bat",
-                Batch({"start \"\" /b \"%~dp0probe.exe\" wait \"%~dp0release\""}));
+  const std::wstring folder =
+      PlaceLauncherAndBatch(L"tool", {"start \"\" /b \"%~dp0probe.exe\" wait \"%~dp0release\""});
 
   EXPECT_EQ(RunToEnd(folder, L"", folder), 0u);
-  EXPECT_TRUE(WaitForFile(folder + L"\\release.waiting", kPatience)) << "nothing was started";
+  EXPECT_TRUE(WaitForFile(folder + L"\\release.waiting", kHangTimeout)) << "nothing was started";
   EXPECT_FALSE(Exists(folder + L"\\release.done"));
 
   WriteTextFile(folder + L"\\release", "");
-  EXPECT_TRUE(WaitForFile(folder + L"\\release.done", kPatience));
+  EXPECT_TRUE(WaitForFile(folder + L"\\release.done", kHangTimeout));
 }
 
 // The console window exists only where Wine has a display: the test command starts one.
 TEST_F(LauncherTest, ShowsTheBatchsConsoleWindowNormally) {
-  const std::wstring folder = PlaceLauncher(L"tool");
-  WriteTextFile(folder + L"\\Start.bat",
-                Batch({"\"%~dp0probe.exe\" console \"%~dp0console.txt\""}));
+  const std::wstring folder =
+      PlaceLauncherAndBatch(L"tool", {"\"%~dp0probe.exe\" console \"%~dp0console.txt\""});
 
   EXPECT_EQ(RunToEnd(folder, L"", folder), 0u);
   const std::string state = ReadTextFile(folder + L"\\console.txt");
@@ -105,19 +104,18 @@ TEST_F(LauncherTest, ShowsTheBatchsConsoleWindowNormally) {
 }
 
 TEST_F(LauncherTest, ClosingTheConsoleWindowEndsTheBatchAndThenTheLauncher) {
-  const std::wstring folder = PlaceLauncher(L"tool");
-  WriteTextFile(folder + L"\\Start.bat", Batch({"\"%~dp0probe.exe\" console \"%~dp0console.txt\"",
-                                                "\"%~dp0probe.exe\" wait \"%~dp0release\"",
-                                                "echo not closed> \"%~dp0end.txt\""}));
+  const std::wstring folder = PlaceLauncherAndBatch(
+      L"tool", {"\"%~dp0probe.exe\" console \"%~dp0console.txt\"",
+                "\"%~dp0probe.exe\" wait \"%~dp0release\"", "echo not closed> \"%~dp0end.txt\""});
 
   Process launcher(folder + L"\\launcher.exe", L"", folder);
-  ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kPatience));
+  ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kHangTimeout));
   const std::string state = ReadTextFile(folder + L"\\console.txt");
   const auto window = reinterpret_cast<HWND>(std::stoul(state.substr(state.find('=') + 1)));
   ASSERT_NE(window, nullptr) << "no console window: " << state;
 
   ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
-  EXPECT_TRUE(launcher.WaitForExit(kPatience)) << "still running after its console closed";
+  EXPECT_TRUE(launcher.WaitForExit(kHangTimeout)) << "still running after its console closed";
   EXPECT_EQ(launcher.ExitCode(), 0u);
   EXPECT_FALSE(Exists(folder + L"\\end.txt")) << "the batch went on after its console closed";
   WriteTextFile(folder + L"\\release", "");
@@ -143,16 +141,15 @@ SystemView ExpectedSystemView() {
 }
 
 TEST_F(LauncherTest, BatchSeesTheSystemAsAProgramOfTheLaunchersWidth) {
-  const std::wstring folder = PlaceLauncher(L"tool");
-  WriteTextFile(folder + L"\\Start.bat",
-                // Line by line: inside a ( ) block, the ")" of "(x86)" would end it.
-                Batch({"echo architecture=%PROCESSOR_ARCHITECTURE%> \"%~dp0system.txt\"",
-                       "echo wow64=%PROCESSOR_ARCHITEW6432%>> \"%~dp0system.txt\"",
-                       "echo programfiles=%ProgramFiles%>> \"%~dp0system.txt\"",
-                       "set sysnative=%SystemRoot%\\Sysnative\\cmd.exe",
-                       "if not exist \"%sysnative%\" echo sysnative=none>> \"%~dp0system.txt\"",
-                       "if exist \"%sysnative%\" \"%sysnative%\" /c echo "
-                       "sysnative=%%PROCESSOR_ARCHITECTURE%%>> \"%~dp0system.txt\""}));
+  // Line by line: inside a ( ) block, the ")" of "(x86)" would end it.
+  const std::wstring folder = PlaceLauncherAndBatch(
+      L"tool", {"echo architecture=%PROCESSOR_ARCHITECTURE%> \"%~dp0system.txt\"",
+                "echo wow64=%PROCESSOR_ARCHITEW6432%>> \"%~dp0system.txt\"",
+                "echo programfiles=%ProgramFiles%>> \"%~dp0system.txt\"",
+                "set sysnative=%SystemRoot%\\Sysnative\\cmd.exe",
+                "if not exist \"%sysnative%\" echo sysnative=none>> \"%~dp0system.txt\"",
+                "if exist \"%sysnative%\" \"%sysnative%\" /c echo "
+                "sysnative=%%PROCESSOR_ARCHITECTURE%%>> \"%~dp0system.txt\""});
 
   EXPECT_EQ(RunToEnd(folder, L"", folder), 0u);
   const SystemView view = ExpectedSystemView();
@@ -175,10 +172,9 @@ class FolderNameTest : public LauncherTest, public testing::WithParamInterface<F
 
 TEST_P(FolderNameTest, RunsTheBatchInAnyFolder) {
   const FolderCase& c = GetParam();
-  const std::wstring folder = PlaceLauncher(c.folder);
   // Written to the current directory: Wine's command interpreter mangles %~dp0 when
   // the folder holds a '%'.
-  WriteTextFile(folder + L"\\Start.bat", Batch({"echo ran> ran.txt"}));
+  const std::wstring folder = PlaceLauncherAndBatch(c.folder, {"echo ran> ran.txt"});
   if (!c.decoy.empty()) CopyBuiltProgram(L"probe.exe", workspace_.root() + L"\\" + c.decoy);
 
   EXPECT_EQ(RunToEnd(folder, L"", folder), 0u);

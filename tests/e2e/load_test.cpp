@@ -12,16 +12,8 @@
 namespace e2e {
 namespace {
 
-// A launcher in workspace\name beside a Start.bat of these lines.
-std::wstring PlaceLauncherAndBatch(const Workspace& workspace, const std::wstring& name,
-                                   std::initializer_list<const char*> lines) {
-  const std::wstring folder = PlaceLauncher(workspace, name);
-  WriteTextFile(folder + L"\\Start.bat", Batch(lines));
-  return folder;
-}
-
 // Waits a little for processes that are on their way out to be gone.
-bool NoMoreThan(const wchar_t* name, int count) {
+bool WaitUntilNoMoreThan(const wchar_t* name, int count) {
   for (int i = 0; i < 100 && CountProcesses(name) > count; ++i) Sleep(50);
   return CountProcesses(name) <= count;
 }
@@ -38,7 +30,7 @@ TEST(LoadTest, TwoHundredRunsInARowEachRunTheirBatchAndLeaveNothingBehind) {
   std::string failures;
   for (int run = 0; run < kRuns; ++run) {
     Process launcher(folder + L"\\launcher.exe", L"", folder);
-    ASSERT_TRUE(launcher.WaitForExit(kPatience)) << "run " << run << " did not end";
+    ASSERT_TRUE(launcher.WaitForExit(kHangTimeout)) << "run " << run << " did not end";
     if (launcher.ExitCode() == 0) {
       ++succeeded;
     } else {
@@ -51,9 +43,12 @@ TEST(LoadTest, TwoHundredRunsInARowEachRunTheirBatchAndLeaveNothingBehind) {
   std::string expected;
   for (int run = 0; run < kRuns; ++run) expected += "ran\r\n";
   EXPECT_EQ(ReadTextFile(folder + L"\\runs.txt"), expected);
-  EXPECT_TRUE(NoMoreThan(L"launcher.exe", 0)) << CountProcesses(L"launcher.exe") << " left";
-  EXPECT_TRUE(NoMoreThan(L"cmd.exe", interpreters)) << CountProcesses(L"cmd.exe") << " left";
-  EXPECT_TRUE(NoMoreThan(L"conhost.exe", consoles)) << CountProcesses(L"conhost.exe") << " left";
+  EXPECT_TRUE(WaitUntilNoMoreThan(L"launcher.exe", 0))
+      << CountProcesses(L"launcher.exe") << " left";
+  EXPECT_TRUE(WaitUntilNoMoreThan(L"cmd.exe", interpreters))
+      << CountProcesses(L"cmd.exe") << " left";
+  EXPECT_TRUE(WaitUntilNoMoreThan(L"conhost.exe", consoles))
+      << CountProcesses(L"conhost.exe") << " left";
 }
 
 TEST(LoadTest, SixteenLaunchersStartedAtOnceAllRunTheirBatchAndEnd) {
@@ -70,7 +65,7 @@ TEST(LoadTest, SixteenLaunchersStartedAtOnceAllRunTheirBatchAndEnd) {
     launchers.push_back(std::make_unique<Process>(folder + L"\\launcher.exe", L"", folder));
   }
   for (int i = 0; i < kLaunchers; ++i) {
-    ASSERT_TRUE(launchers[i]->WaitForExit(kPatience)) << "launcher " << i << " did not end";
+    ASSERT_TRUE(launchers[i]->WaitForExit(kHangTimeout)) << "launcher " << i << " did not end";
     EXPECT_EQ(launchers[i]->ExitCode(), 0u) << "launcher " << i;
     EXPECT_EQ(ReadTextFile(folders[i] + L"\\ran.txt"), "ran\r\n") << "launcher " << i;
   }
@@ -85,12 +80,12 @@ TEST(LoadTest, KillingTheLauncherLeavesItsBatchRunningToItsEnd) {
                              "echo finished> \"%~dp0end.tmp\"", "ren \"%~dp0end.tmp\" end.txt"});
 
   Process launcher(folder + L"\\launcher.exe", L"", folder);
-  ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kPatience));
+  ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kHangTimeout));
   ASSERT_TRUE(launcher.Kill());
 
   WriteTextFile(folder + L"\\release", "");
-  ASSERT_TRUE(WaitForFile(folder + L"\\end.txt", kPatience)) << "the batch did not finish";
-  EXPECT_TRUE(WaitForFile(folder + L"\\release.done", kPatience));
+  ASSERT_TRUE(WaitForFile(folder + L"\\end.txt", kHangTimeout)) << "the batch did not finish";
+  EXPECT_TRUE(WaitForFile(folder + L"\\release.done", kHangTimeout));
   EXPECT_EQ(ReadTextFile(folder + L"\\end.txt"), "finished\r\n");
 }
 

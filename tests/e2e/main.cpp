@@ -6,6 +6,6 @@
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (!e2e::ChooseLauncher(argc, argv)) return 2;
+  if (!e2e::ParseLauncherOptions(argc, argv)) return 2;
   return RUN_ALL_TESTS();
 }

@@ -15,7 +15,8 @@ namespace e2e {
 
 namespace {
 
-std::wstring Whole(const std::wstring& path) {
+// The path with the "\\?\" prefix, under which it may exceed MAX_PATH.
+std::wstring ExtendedLengthPath(const std::wstring& path) {
   return path.rfind(L"\\\\?\\", 0) == 0 ? path : L"\\\\?\\" + path;
 }
 
@@ -23,7 +24,7 @@ std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.rfi
 
 void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW entry;
-  const HANDLE search = FindFirstFileW(Whole(folder + L"\\*").c_str(), &entry);
+  const HANDLE search = FindFirstFileW(ExtendedLengthPath(folder + L"\\*").c_str(), &entry);
   if (search != INVALID_HANDLE_VALUE) {
     do {
       const std::wstring name = entry.cFileName;
@@ -32,12 +33,12 @@ void RemoveTree(const std::wstring& folder) {
       if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         RemoveTree(path);
       } else {
-        DeleteFileW(Whole(path).c_str());
+        DeleteFileW(ExtendedLengthPath(path).c_str());
       }
     } while (FindNextFileW(search, &entry));
     FindClose(search);
   }
-  RemoveDirectoryW(Whole(folder).c_str());
+  RemoveDirectoryW(ExtendedLengthPath(folder).c_str());
 }
 
 }  // namespace
@@ -56,19 +57,17 @@ bool WindowsIs64Bit() {
   return sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
 }
 
-LauncherUnderTest& Chosen() {
-  static LauncherUnderTest launcher = {
-      BuiltProgram(kLauncherFileName),
-      kLauncherMachine,
-      WindowsIs64Bit(),
-      {{{"FileDescription", kDescription},
-        {"ProductName", kProductName},
-        {"CompanyName", kCompany},
-        {"LegalCopyright", kCopyright},
-        {"OriginalFilename", std::string(kOutputName) + ".exe"}},
-       kVersion,
-       kExecutionLevel,
-       kExpectedIcon[0] == L'\0' ? L"" : BuiltProgram(kExpectedIcon)}};
+// The launcher built beside the tests, with the branding it was built with.
+LauncherUnderTest BuiltLauncher() {
+  Branding branding = {
+      {}, kVersion, kExecutionLevel, kExpectedIcon[0] == L'\0' ? L"" : BuiltProgram(kExpectedIcon)};
+  for (const auto& string : kVersionStrings) branding.strings[string.name] = string.text;
+  return {BuiltProgram(kLauncherFileName), kLauncherMachine, WindowsIs64Bit(), branding};
+}
+
+// The launcher under test, as the command line may change it.
+LauncherUnderTest& MutableLauncher() {
+  static LauncherUnderTest launcher = BuiltLauncher();
   return launcher;
 }
 
@@ -91,15 +90,15 @@ std::wstring Wide(const char* utf8) {
 
 }  // namespace
 
-const LauncherUnderTest& Launcher() { return Chosen(); }
+const LauncherUnderTest& Launcher() { return MutableLauncher(); }
 
-bool ChooseLauncher(int argc, char** argv) {
-  Branding& branding = Chosen().branding;
+bool ParseLauncherOptions(int argc, char** argv) {
+  Branding& branding = MutableLauncher().branding;
   for (int i = 1; i < argc; ++i) {
     const char* argument = argv[i];
     const char* value = nullptr;
     if ((value = Option(argument, "--launcher"))) {
-      Chosen().path = Wide(value);
+      MutableLauncher().path = Wide(value);
     } else if ((value = Option(argument, "--expect-string")) && std::strchr(value, '=')) {
       const char* separator = std::strchr(value, '=');
       branding.strings[std::string(value, separator)] = separator + 1;
@@ -110,13 +109,13 @@ bool ChooseLauncher(int argc, char** argv) {
     } else if ((value = Option(argument, "--expect-icon"))) {
       branding.icon = Wide(value);
     } else if (std::strcmp(argument, "--machine=x86") == 0) {
-      Chosen().machine = IMAGE_FILE_MACHINE_I386;
+      MutableLauncher().machine = IMAGE_FILE_MACHINE_I386;
     } else if (std::strcmp(argument, "--machine=x64") == 0) {
-      Chosen().machine = IMAGE_FILE_MACHINE_AMD64;
+      MutableLauncher().machine = IMAGE_FILE_MACHINE_AMD64;
     } else if (std::strcmp(argument, "--windows=win32") == 0) {
-      Chosen().windows64 = false;
+      MutableLauncher().windows64 = false;
     } else if (std::strcmp(argument, "--windows=win64") == 0) {
-      Chosen().windows64 = true;
+      MutableLauncher().windows64 = true;
     } else {
       std::fprintf(stderr,
                    "unknown option %s; usage: [--launcher=PATH] [--machine=x86|x64] "
@@ -136,7 +135,7 @@ Workspace::Workspace() {
   root_ = std::wstring(temp, length) + L"launcher-test-" + std::to_wstring(GetCurrentProcessId()) +
           L"-" + std::to_wstring(++made);
   RemoveTree(root_);
-  if (!CreateDirectoryW(Whole(root_).c_str(), nullptr)) {
+  if (!CreateDirectoryW(ExtendedLengthPath(root_).c_str(), nullptr)) {
     ADD_FAILURE() << "cannot make the workspace, error " << GetLastError();
   }
 }
@@ -149,7 +148,8 @@ std::wstring Workspace::MakeFolder(const std::wstring& relative) const {
   while (start <= relative.size()) {
     const size_t end = std::min(relative.find(L'\\', start), relative.size());
     path += L"\\" + relative.substr(start, end - start);
-    if (!CreateDirectoryW(Whole(path).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+    if (!CreateDirectoryW(ExtendedLengthPath(path).c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS) {
       ADD_FAILURE() << "cannot make a folder, error " << GetLastError();
     }
     start = end + 1;
@@ -170,9 +170,16 @@ std::string Batch(std::initializer_list<const char*> lines) {
   return text;
 }
 
+std::wstring PlaceLauncherAndBatch(const Workspace& workspace, const std::wstring& folder,
+                                   std::initializer_list<const char*> lines) {
+  const std::wstring path = PlaceLauncher(workspace, folder);
+  WriteTextFile(path + L"\\Start.bat", Batch(lines));
+  return path;
+}
+
 void WriteTextFile(const std::wstring& path, const std::string& text) {
-  const HANDLE file = CreateFileW(Whole(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW(ExtendedLengthPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE) << "cannot write a file, error " << GetLastError();
   DWORD written = 0;
   const BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
@@ -181,8 +188,8 @@ void WriteTextFile(const std::wstring& path, const std::string& text) {
 }
 
 std::string ReadTextFile(const std::wstring& path) {
-  const HANDLE file = CreateFileW(Whole(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW(ExtendedLengthPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return "<missing>";
   std::string text;
   char buffer[4096];
@@ -194,11 +201,12 @@ std::string ReadTextFile(const std::wstring& path) {
 }
 
 bool Exists(const std::wstring& path) {
-  return GetFileAttributesW(Whole(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(ExtendedLengthPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 void CopyProgram(const std::wstring& source, const std::wstring& destination) {
-  ASSERT_TRUE(CopyFileW(Whole(source).c_str(), Whole(destination).c_str(), FALSE))
+  ASSERT_TRUE(
+      CopyFileW(ExtendedLengthPath(source).c_str(), ExtendedLengthPath(destination).c_str(), FALSE))
       << "cannot copy a program, error " << GetLastError();
 }
 
@@ -217,7 +225,8 @@ bool WaitForFile(const std::wstring& path, DWORD milliseconds) {
 
 Process::Process(const std::wstring& program, const std::wstring& arguments,
                  const std::wstring& currentDirectory) {
-  std::wstring commandLine = L"\"" + program + L"\"" + arguments;
+  std::wstring commandLine = L"\"" + program + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   // Detached, as from Explorer: Wine would otherwise hand the test's own console down,
@@ -249,7 +258,7 @@ DWORD Process::ExitCode() const {
 
 bool Process::Kill() const {
   return info_.hProcess != nullptr && TerminateProcess(info_.hProcess, ERROR_PROCESS_ABORTED) &&
-         WaitForExit(kPatience);
+         WaitForExit(kHangTimeout);
 }
 
 int CountProcesses(const wchar_t* name) {

@@ -35,7 +35,7 @@ struct LauncherUnderTest {
 };
 const LauncherUnderTest& Launcher();
 // Takes the options above from the command line; false, with a message, if they are wrong.
-bool ChooseLauncher(int argc, char** argv);
+bool ParseLauncherOptions(int argc, char** argv);
 
 // A fresh folder under the temporary folder, removed with all it holds at the end.
 class Workspace {
@@ -61,6 +61,10 @@ std::wstring PlaceLauncher(const Workspace& workspace, const std::wstring& folde
 // interpreter expects.
 std::string Batch(std::initializer_list<const char*> lines);
 
+// PlaceLauncher, with a Start.bat of these lines beside the launcher.
+std::wstring PlaceLauncherAndBatch(const Workspace& workspace, const std::wstring& folder,
+                                   std::initializer_list<const char*> lines);
+
 // Paths are taken whole, with the "\\?\" prefix, so that they may exceed MAX_PATH.
 void WriteTextFile(const std::wstring& path, const std::string& text);
 std::string ReadTextFile(const std::wstring& path);
@@ -74,6 +78,7 @@ bool WaitForFile(const std::wstring& path, DWORD milliseconds);
 // A started process, terminated at the end if it is still running.
 class Process {
  public:
+  // The arguments follow the program's quoted path on the command line, after a blank.
   Process(const std::wstring& program, const std::wstring& arguments,
           const std::wstring& currentDirectory);
   ~Process();
@@ -93,7 +98,8 @@ class Process {
 // The processes now running whose program file is called `name`, such as L"cmd.exe".
 int CountProcesses(const wchar_t* name);
 
-// Long enough for Wine to start a program; a run that takes longer has hung.
-constexpr DWORD kPatience = 60 * 1000;
+// In milliseconds: long enough for Wine to start a program; a run that takes longer has
+// hung.
+constexpr DWORD kHangTimeout = 60 * 1000;
 
 }  // namespace e2e

@@ -7,21 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "../unit/module_file_names.h"
 #include "launch_case.h"
 
 namespace launcher::fuzz {
 namespace {
 
-std::string Repeat(const std::string& text, size_t times) {
-  std::string repeated;
-  while (times-- > 0) repeated += text;
-  return repeated;
-}
-
-const std::string kKanji = "\xE5\xAD\x97";       // 字: one character, three bytes
-const std::string kRocket = "\xF0\x9F\x9A\x80";  // 🚀: two characters, four bytes
-// The longest folder whose Start.bat fits the path limit, in characters.
-constexpr size_t kLongestFolder = MAX_PATH - 1 - 10;
 // The routine's buffer takes 782 bytes: this name is longer.
 const std::string kDeepName = Repeat("C:\\deep", 143) + "\\launcher.exe";
 

@@ -1,50 +1,22 @@
+// The text work: from the program's module file name to the command line that starts
+// the batch. The table runs the whole routine, with the system's answers from the
+// recording fake, so that it guards the routine's glue as well.
 #include "batch_command.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
+#include <vector>
+
+#include "fake_system.h"
+#include "launch.h"
+#include "module_file_names.h"
 
 namespace launcher {
 namespace {
 
 bool NoLeadBytes(BYTE) { return false; }
-
-// Shift-JIS, where trail bytes include '\' (0x5C): the second byte of "ソ" (0x83 0x5C)
-// is one.
-constexpr UINT kShiftJis = 932;
-constexpr UINT kWestern = 1252;
-
-struct CommandLineResult {
-  DWORD error;
-  std::string commandLine;
-};
-
-// The command line for a module file name in an ANSI code page, with the folder's
-// characters counted as the system counts them.
-CommandLineResult CommandLineFor(const std::string& moduleFileName, UINT codePage) {
-  const auto length = static_cast<DWORD>(moduleFileName.size());
-  const DWORD folderBytes = ProgramFolderLength(moduleFileName.data(), length, [&](BYTE byte) {
-    return IsDBCSLeadByteEx(codePage, byte) != FALSE;
-  });
-  const int folderCharacters = MultiByteToWideChar(codePage, 0, moduleFileName.data(),
-                                                   static_cast<int>(folderBytes), nullptr, 0);
-  char commandLine[kCommandLineCapacity];
-  const DWORD error = BuildCommandLine(moduleFileName.data(), folderBytes,
-                                       static_cast<DWORD>(folderCharacters), commandLine);
-  return {error, error == ERROR_SUCCESS ? std::string(commandLine) : std::string()};
-}
-
-std::string Repeat(const std::string& text, size_t times) {
-  std::string repeated;
-  while (times-- > 0) repeated += text;
-  return repeated;
-}
-
-const std::string kKanji = "\xE5\xAD\x97";       // 字: one character, three bytes
-const std::string kRocket = "\xF0\x9F\x9A\x80";  // 🚀: two characters, four bytes
-// The batch path may be MAX_PATH - 1 characters long; "\Start.bat" takes 10 of them.
-constexpr DWORD kLongestFolder = kPathMaxCharacters - 10;
 
 struct CommandLineCase {
   const char* what;
@@ -60,9 +32,16 @@ class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineTest, QuotesTheBatchPathBesideTheModule) {
   const CommandLineCase& c = GetParam();
-  const CommandLineResult result = CommandLineFor(c.moduleFileName, c.codePage);
-  EXPECT_EQ(result.error, c.error);
-  EXPECT_EQ(result.commandLine, c.commandLine);
+  FakeSystem system;
+  system.moduleFileName = c.moduleFileName;
+  system.ansiCodePage = c.codePage;
+  EXPECT_EQ(RunLauncher(system), c.error);
+  EXPECT_EQ(system.createProcess.commandLine, c.commandLine);
+  if (c.error != ERROR_SUCCESS) {
+    // Refused once the folder was measured: nothing started, no error code asked for.
+    EXPECT_EQ(system.calls, (std::vector<std::string>{"GetModuleFileNameA(program)",
+                                                      "MultiByteToWideChar(ANSI, count)"}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"single-byte code page", "C:\\a\x83\\go.exe", kWestern, ERROR_SUCCESS,
                         "\"C:\\a\x83\\Start.bat\""},
         CommandLineCase{"no folder", "launcher.exe", CP_UTF8, ERROR_BAD_PATHNAME, ""},
-        CommandLineCase{"empty name", "", CP_UTF8, ERROR_BAD_PATHNAME, ""},
         CommandLineCase{"quote in the folder", "C:\\a\"b\\go.exe", CP_UTF8, ERROR_BAD_PATHNAME, ""},
         CommandLineCase{"batch path at the limit",
                         "C:\\" + std::string(kLongestFolder - 3, 'f') + "\\go.exe", CP_UTF8,
@@ -109,6 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "\"C:\\" + Repeat(kKanji, kLongestFolder - 3) + "\\Start.bat\""},
         CommandLineCase{"three-byte characters one over the limit",
                         "C:\\" + Repeat(kKanji, kLongestFolder - 2) + "\\go.exe", CP_UTF8,
+                        ERROR_INSUFFICIENT_BUFFER, ""},
+        // The same bytes as at the limit above, one character each in a single-byte code page.
+        CommandLineCase{"three-byte characters read as single bytes",
+                        "C:\\" + Repeat(kKanji, kLongestFolder - 3) + "\\go.exe", kWestern,
                         ERROR_INSUFFICIENT_BUFFER, ""},
         // An emoji is two characters to the system.
         CommandLineCase{"emoji over the limit",
@@ -133,6 +115,11 @@ TEST(BuildCommandLineTest, NeverWritesPastItsBufferWhateverTheCharacterCount) {
   EXPECT_EQ(std::string(commandLine).size(), kCommandLineCapacity - 1);
   EXPECT_EQ(BuildCommandLine(folder.data(), mostBytes + 1, kLongestFolder, commandLine),
             static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+}
+
+TEST(BuildCommandLineTest, RefusesAnEmptyFolder) {
+  char commandLine[kCommandLineCapacity];
+  EXPECT_EQ(BuildCommandLine("", 0, 0, commandLine), static_cast<DWORD>(ERROR_BAD_PATHNAME));
 }
 
 TEST(ProgramFolderLengthTest, StopsAtTheGivenLengthEvenWithoutATerminator) {

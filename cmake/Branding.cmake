@@ -1,0 +1,61 @@
+# Branding, fixed when the program is built: the program itself reads no configuration.
+# The options, the version information's strings that they fill, and how the strings are
+# written into the resource script and into the tests that read them back.
+set(LAUNCHER_OUTPUT_NAME "launcher" CACHE STRING "The program's file name, without .exe")
+set(LAUNCHER_ICON "" CACHE FILEPATH "The program's icon, an .ico file; none when empty")
+set(LAUNCHER_PRODUCT_NAME "Launcher" CACHE STRING "Product name in the version information")
+set(LAUNCHER_COMPANY "Launcher contributors" CACHE STRING "Company in the version information")
+set(LAUNCHER_COPYRIGHT "Copyright (C) 2026 Launcher contributors"
+    CACHE STRING "Copyright in the version information")
+set(LAUNCHER_DESCRIPTION "Starts the Start.bat beside it"
+    CACHE STRING "File description in the version information")
+set(LAUNCHER_EXECUTION_LEVEL "asInvoker" CACHE STRING
+    "The rights the program asks Windows for: asInvoker, highestAvailable or requireAdministrator")
+set(LAUNCHER_EXECUTION_LEVELS asInvoker highestAvailable requireAdministrator)
+set_property(CACHE LAUNCHER_EXECUTION_LEVEL PROPERTY STRINGS ${LAUNCHER_EXECUTION_LEVELS})
+if(NOT LAUNCHER_EXECUTION_LEVEL IN_LIST LAUNCHER_EXECUTION_LEVELS)
+  list(JOIN LAUNCHER_EXECUTION_LEVELS ", " allowed)
+  message(FATAL_ERROR "LAUNCHER_EXECUTION_LEVEL is \"${LAUNCHER_EXECUTION_LEVEL}\"; "
+                      "it must be one of: ${allowed}")
+endif()
+
+# The version information's strings, each with the variable that holds its text: the
+# resource script and the read-back tests both take them from this list.
+set(LAUNCHER_FILE_NAME "${LAUNCHER_OUTPUT_NAME}.exe")
+set(LAUNCHER_VERSION_STRINGS
+    CompanyName LAUNCHER_COMPANY
+    FileDescription LAUNCHER_DESCRIPTION
+    FileVersion PROJECT_VERSION
+    InternalName LAUNCHER_OUTPUT_NAME
+    LegalCopyright LAUNCHER_COPYRIGHT
+    OriginalFilename LAUNCHER_FILE_NAME
+    ProductName LAUNCHER_PRODUCT_NAME
+    ProductVersion PROJECT_VERSION)
+
+# quoted_string(VARIABLE RC|CXX TEXT): TEXT as a string literal of a resource script or
+# of C++. A backslash escapes a backslash in both; a quote is doubled in a resource
+# script, and escaped with a backslash in C++.
+function(quoted_string variable language text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  if(language STREQUAL "RC")
+    string(REPLACE "\"" "\"\"" text "${text}")
+  else()
+    string(REPLACE "\"" "\\\"" text "${text}")
+  endif()
+  set(${variable} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+# version_string_lines(VARIABLE RC|CXX FORMAT): a line for each version string, FORMAT
+# with <NAME> as the string's name and <TEXT> as its text, quoted for the language.
+function(version_string_lines variable language format)
+  set(lines "")
+  set(strings ${LAUNCHER_VERSION_STRINGS})
+  while(strings)
+    list(POP_FRONT strings name source)
+    quoted_string(text ${language} "${${source}}")
+    string(REPLACE "<NAME>" "${name}" line "${format}")
+    string(REPLACE "<TEXT>" "${text}" line "${line}")
+    string(APPEND lines "${line}\n")
+  endwhile()
+  set(${variable} "${lines}" PARENT_SCOPE)
+endfunction()
