@@ -17,7 +17,7 @@ configure default "$build" \
   -DLAUNCHER_COPYRIGHT='© 2026 Back\slash Ltd.' \
   -DLAUNCHER_DESCRIPTION='Starts My Tool; 100% batch' \
   -DLAUNCHER_EXECUTION_LEVEL=requireAdministrator >/dev/null
-cmake --build "$build" --target launcher launcher_e2e_tests -j2 >/dev/null
+cmake --build "$build" --target launcher launcher_e2e_tests >/dev/null
 
 test -f "$build/My Tool.exe"
 cd "$build"
