@@ -114,13 +114,6 @@ TEST_F(BuiltProgramTest, KeepsAddressRandomisationAndDataExecutionPrevention) {
 }
 
 // The ANSI calls below speak UTF-8: the tests carry the launcher's manifest.
-std::string Utf8(const std::wstring& text) {
-  std::string utf8(text.size() * 4, '\0');
-  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                  utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr));
-  return utf8;
-}
-
 TEST(VersionInformationTest, TellsWhatTheFileIs) {
   ASSERT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
   const std::string path = Utf8(Launcher().path);

@@ -62,16 +62,23 @@ LauncherUnderTest& Chosen() {
   return launcher;
 }
 
-std::wstring Wide(const char* utf8) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+}  // namespace
+
+std::wstring Wide(const std::string& utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
   if (length <= 1) return L"";
   std::wstring wide(length, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), length);
   wide.pop_back();  // the terminator
   return wide;
 }
 
-}  // namespace
+std::string Utf8(const std::wstring& text) {
+  std::string utf8(text.size() * 4, '\0');
+  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                  utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr));
+  return utf8;
+}
 
 const LauncherUnderTest& Launcher() { return Chosen(); }
 

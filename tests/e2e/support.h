@@ -44,6 +44,10 @@ class Workspace {
 // workspace\folder, which it makes; returns that folder.
 std::wstring PlaceLauncher(const Workspace& workspace, const std::wstring& folder);
 
+// UTF-8 text as UTF-16, and back.
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const std::wstring& text);
+
 // A batch file's text: the lines after "@echo off", each ended as the command
 // interpreter expects.
 std::string Batch(std::initializer_list<const char*> lines);
