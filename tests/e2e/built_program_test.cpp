@@ -69,10 +69,10 @@ class BuiltProgramTest : public testing::Test {
 };
 
 TEST_F(BuiltProgramTest, IsAWindowsDesktopProgramForItsMachine) {
-  const bool x64 = Launcher().machine == IMAGE_FILE_MACHINE_AMD64;
+  const bool x86 = Launcher().machine == IMAGE_FILE_MACHINE_I386;
   EXPECT_EQ(nt_->FileHeader.Machine, Launcher().machine);
   EXPECT_EQ(nt_->OptionalHeader.Magic,
-            x64 ? IMAGE_NT_OPTIONAL_HDR64_MAGIC : IMAGE_NT_OPTIONAL_HDR32_MAGIC);
+            x86 ? IMAGE_NT_OPTIONAL_HDR32_MAGIC : IMAGE_NT_OPTIONAL_HDR64_MAGIC);
   EXPECT_EQ(Subsystem(), IMAGE_SUBSYSTEM_WINDOWS_GUI);
 }
 

@@ -1,4 +1,5 @@
-// A helper that the tests' batch files run, to see what a user would see.
+// A helper that the tests' batch files run, to see what a user would see. What it writes
+// is a line, ended as the command interpreter ends its own.
 //   probe console FILE      writes the state of its console window to FILE
 //   probe wait FILE         writes FILE.waiting, blocks until FILE exists, writes FILE.done
 //   probe interpreter FILE  writes the machine of the process that started it (the
@@ -97,7 +98,7 @@ int WriteConsoleState(const wchar_t* path) {
   text << "window=" << reinterpret_cast<UINT_PTR>(console)
        << " visible=" << (console != nullptr && IsWindowVisible(console) ? 1u : 0u)
        << " iconic=" << (console != nullptr && IsIconic(console) ? 1u : 0u)
-       << " zoomed=" << (console != nullptr && IsZoomed(console) ? 1u : 0u);
+       << " zoomed=" << (console != nullptr && IsZoomed(console) ? 1u : 0u) << "\r\n";
   return WriteFileText(path, text) ? 0 : 1;
 }
 
@@ -173,7 +174,8 @@ int WriteInterpreterMachine(const wchar_t* path) {
   if (!ok) return 1;
   Text text;
   text << "image=" << MachineName(ImageMachine(pathBuffer))
-       << " wow64=" << MachineName(processMachine) << " native=" << MachineName(nativeMachine);
+       << " wow64=" << MachineName(processMachine) << " native=" << MachineName(nativeMachine)
+       << "\r\n";
   return WriteFileText(path, text) ? 0 : 1;
 }
 

@@ -135,11 +135,12 @@ esac
 # The arguments as a command line splits them: quotes group blanks.
 mapfile -t argument_list < <(xargs -r -n1 printf '%s\n' <<<"$arguments")
 
-# wait_for FILE: false if it has not appeared in time.
+# wait_for FILE: false if it has not appeared in time, or the run ended without it.
 wait_for() {
   local waited
   for ((waited = 0; waited < patience * 10; waited++)); do
     [ -e "$1" ] && return 0
+    kill -0 "$run" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1

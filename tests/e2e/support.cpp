@@ -91,13 +91,15 @@ bool ChooseLauncher(int argc, char** argv) {
       Chosen().machine = IMAGE_FILE_MACHINE_I386;
     } else if (std::strcmp(argument, "--machine=x64") == 0) {
       Chosen().machine = IMAGE_FILE_MACHINE_AMD64;
+    } else if (std::strcmp(argument, "--machine=arm64") == 0) {
+      Chosen().machine = IMAGE_FILE_MACHINE_ARM64;
     } else if (std::strcmp(argument, "--windows=win32") == 0) {
       Chosen().windows64 = false;
     } else if (std::strcmp(argument, "--windows=win64") == 0) {
       Chosen().windows64 = true;
     } else {
       std::fprintf(stderr,
-                   "unknown option %s; usage: [--launcher=PATH] [--machine=x86|x64] "
+                   "unknown option %s; usage: [--launcher=PATH] [--machine=x86|x64|arm64] "
                    "[--windows=win32|win64]\n",
                    argument);
       return false;

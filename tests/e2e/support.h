@@ -13,11 +13,11 @@ std::wstring BuiltProgram(const wchar_t* name);
 
 // The launcher the tests run against, and the Windows they expect to run on. The
 // command line can name another build of the same sources (--launcher=PATH
-// --machine=x86|x64) and the Windows (--windows=win32|win64); otherwise the tests take
+// --machine=x86|x64|arm64) and the Windows (--windows=win32|win64); otherwise the tests take
 // the launcher built beside them, and the Windows they find.
 struct LauncherUnderTest {
   std::wstring path;
-  WORD machine;  // IMAGE_FILE_MACHINE_I386 or IMAGE_FILE_MACHINE_AMD64
+  WORD machine;  // IMAGE_FILE_MACHINE_I386, _AMD64 or _ARM64
   bool windows64;
 };
 const LauncherUnderTest& Launcher();
