@@ -159,6 +159,11 @@ class ResourcesTest : public testing::Test {
   void SetUp() override {
     module_ = LoadLibraryExW(Launcher().path.c_str(), nullptr,
                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    // A program for another machine than the tests' (the ARM64 one) is not mapped as an
+    // image; as a plain data file it is.
+    if (module_ == nullptr) {
+      module_ = LoadLibraryExW(Launcher().path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    }
     ASSERT_NE(module_, nullptr) << "cannot load the program, error " << GetLastError();
   }
   void TearDown() override {
