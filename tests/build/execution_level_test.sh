@@ -9,39 +9,47 @@ set -uo pipefail
 source_dir=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-tree=$work/build
 failed=0
 fail() {
   echo "$*"
   failed=1
 }
 
+# configure TOOLCHAIN LEVEL: the tree $work/TOOLCHAIN.
 configure() {
+  tree=$work/$1
   cmake -S "$source_dir" -B "$tree" -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DLAUNCHER_EXECUTION_LEVEL="$1" 2>&1
+    -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/$1.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DLAUNCHER_EXECUTION_LEVEL="$2" 2>&1
 }
 
-# The manifest's bytes lie in the file as they are.
-for level in asInvoker highestAvailable requireAdministrator; do
-  configure "$level" >/dev/null && cmake --build "$tree" --target launcher >/dev/null ||
-    { fail "$level: the build failed"; continue; }
-  found=$(grep -ao '<requestedExecutionLevel [^>]*>' "$tree/launcher.exe")
-  [ "$found" = "<requestedExecutionLevel level=\"$level\"/>" ] ||
-    fail "$level: the manifest asks for: ${found:-nothing}"
+# The release toolchain, and the ARM64 one, whose program runs in arm64 Wine.
+for toolchain in mingw-w64-i686 clang-cl-aarch64; do
+  # The manifest's bytes lie in the file as they are.
+  for level in asInvoker highestAvailable requireAdministrator; do
+    configure "$toolchain" "$level" >/dev/null &&
+      cmake --build "$tree" --target launcher >/dev/null ||
+      { fail "$toolchain, $level: the build failed"; continue; }
+    found=$(grep -ao '<requestedExecutionLevel [^>]*>' "$tree/launcher.exe")
+    [ "$found" = "<requestedExecutionLevel level=\"$level\"/>" ] ||
+      fail "$toolchain, $level: the manifest asks for: ${found:-nothing}"
+  done
+
+  app=$work/app-$toolchain
+  mkdir "$app"
+  cp "$tree/launcher.exe" "$app/launcher.exe"
+  printf '@echo off\r\necho started> "%%~dp0started.txt"\r\n' >"$app/Start.bat"
+  run=(wine)
+  [ "$toolchain" = clang-cl-aarch64 ] && run=("$source_dir/scripts/arm64-wine")
+  (cd "$app" && "${run[@]}" ./launcher.exe)
+  status=$?
+  [ "$status" -eq 0 ] || fail "$toolchain, requireAdministrator: the program ended with status $status"
+  grep -q started "$app/started.txt" 2>/dev/null ||
+    fail "$toolchain, requireAdministrator: the program did not start its batch"
 done
 
-mkdir "$work/app"
-cp "$tree/launcher.exe" "$work/app/launcher.exe"
-printf '@echo off\r\necho started> "%%~dp0started.txt"\r\n' >"$work/app/Start.bat"
-(cd "$work/app" && wine ./launcher.exe)
-status=$?
-[ "$status" -eq 0 ] || fail "requireAdministrator: the program ended with status $status"
-grep -q started "$work/app/started.txt" 2>/dev/null ||
-  fail "requireAdministrator: the program did not start its batch"
-
 for level in requireadministrator admin ""; do
-  if output=$(configure "$level"); then
+  if output=$(configure mingw-w64-i686 "$level"); then
     fail "level \"$level\": configured"
     continue
   fi

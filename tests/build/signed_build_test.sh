@@ -72,14 +72,18 @@ for preset in $presets; do
   cmp "$program" "$preset again/launcher.exe" || fail "$preset: two signed builds differ"
 done
 
-# The default build is the one that this Wine prefix runs.
-mkdir app
-cp default/launcher.exe app/launcher.exe
-printf '@echo off\r\necho started> "%%~dp0started.txt"\r\n' >app/Start.bat
-(cd app && wine ./launcher.exe)
-status=$?
-[ "$status" -eq 0 ] || fail "the signed program ended with status $status"
-grep -q started app/started.txt 2>/dev/null || fail "the signed program did not start its batch"
+# The default build runs in this Wine prefix, and the ARM64 one in arm64 Wine.
+for entry in "default wine" "clang-cl-arm64 $source_dir/scripts/arm64-wine"; do
+  read -r preset runner <<<"$entry"
+  mkdir "app-$preset"
+  cp "$preset/launcher.exe" "app-$preset/launcher.exe"
+  printf '@echo off\r\necho started> "%%~dp0started.txt"\r\n' >"app-$preset/Start.bat"
+  (cd "app-$preset" && "$runner" ./launcher.exe)
+  status=$?
+  [ "$status" -eq 0 ] || fail "$preset: the signed program ended with status $status"
+  grep -q started "app-$preset/started.txt" 2>/dev/null ||
+    fail "$preset: the signed program did not start its batch"
+done
 
 # refused GENERATOR NAME PKCS12 PASSWORD
 refused() {
