@@ -7,6 +7,7 @@
 # Usage: execution_level_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
+source "$(dirname "$0")/started_batch.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -35,17 +36,9 @@ for toolchain in mingw-w64-i686 clang-cl-aarch64; do
       fail "$toolchain, $level: the manifest asks for: ${found:-nothing}"
   done
 
-  app=$work/app-$toolchain
-  mkdir "$app"
-  cp "$tree/launcher.exe" "$app/launcher.exe"
-  printf '@echo off\r\necho started> "%%~dp0started.txt"\r\n' >"$app/Start.bat"
-  run=(wine)
-  [ "$toolchain" = clang-cl-aarch64 ] && run=("$source_dir/scripts/arm64-wine")
-  (cd "$app" && "${run[@]}" ./launcher.exe)
-  status=$?
-  [ "$status" -eq 0 ] || fail "$toolchain, requireAdministrator: the program ended with status $status"
-  grep -q started "$app/started.txt" 2>/dev/null ||
-    fail "$toolchain, requireAdministrator: the program did not start its batch"
+  run=wine
+  [ "$toolchain" = clang-cl-aarch64 ] && run=$source_dir/scripts/arm64-wine
+  check_starts_batch "$toolchain, requireAdministrator" "$tree/launcher.exe" "$run"
 done
 
 for level in requireadministrator admin ""; do

@@ -10,6 +10,7 @@
 # Usage: signed_build_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
+source "$(dirname "$0")/started_batch.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -73,17 +74,9 @@ for preset in $presets; do
 done
 
 # The default build runs in this Wine prefix, and the ARM64 one in arm64 Wine.
-for entry in "default wine" "clang-cl-arm64 $source_dir/scripts/arm64-wine"; do
-  read -r preset runner <<<"$entry"
-  mkdir "app-$preset"
-  cp "$preset/launcher.exe" "app-$preset/launcher.exe"
-  printf '@echo off\r\necho started> "%%~dp0started.txt"\r\n' >"app-$preset/Start.bat"
-  (cd "app-$preset" && "$runner" ./launcher.exe)
-  status=$?
-  [ "$status" -eq 0 ] || fail "$preset: the signed program ended with status $status"
-  grep -q started "app-$preset/started.txt" 2>/dev/null ||
-    fail "$preset: the signed program did not start its batch"
-done
+check_starts_batch "default, signed" default/launcher.exe wine
+check_starts_batch "clang-cl-arm64, signed" clang-cl-arm64/launcher.exe \
+  "$source_dir/scripts/arm64-wine"
 
 # refused GENERATOR NAME PKCS12 PASSWORD
 refused() {
