@@ -18,28 +18,35 @@ if(MSVC)
   set(NO_RUNTIME_COMPILE_OPTIONS
     /O1 /Oi- /GS- /Gs2147483647 /GR- /EHs-c- /Zl /Brepro /W4 /WX)
 
-  # The import library comes with the Windows SDK. Without one, it is made from the
-  # list of the functions that the programs call.
+  # The import libraries come with the Windows SDK. Without one, each is made from the
+  # list of the functions that the programs call from its DLL.
   if(NOT CMAKE_HOST_WIN32)
-    file(READ ${CMAKE_CURRENT_LIST_DIR}/kernel32.def definitions)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-      string(REGEX REPLACE "@[0-9]+" "" definitions "${definitions}")
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "ARM64")
+      set(dlltool_machine arm64)
+    elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
       set(dlltool_machine i386:x86-64)
     else()
       set(dlltool_machine i386)
     endif()
-    set(kernel32_definitions ${CMAKE_BINARY_DIR}/kernel32.def)
-    set(kernel32_library ${CMAKE_BINARY_DIR}/kernel32.lib)
-    file(GENERATE OUTPUT ${kernel32_definitions} CONTENT "${definitions}")
-    # -k: the DLL's names lack the @N that x86 references carry.
-    add_custom_command(OUTPUT ${kernel32_library}
-      COMMAND ${CMAKE_DLLTOOL} -k -m ${dlltool_machine} -d ${kernel32_definitions}
-              -l ${kernel32_library}
-      DEPENDS ${kernel32_definitions} VERBATIM)
-    add_custom_target(kernel32_import_library DEPENDS ${kernel32_library})
-    add_library(kernel32 STATIC IMPORTED)
-    set_target_properties(kernel32 PROPERTIES IMPORTED_LOCATION ${kernel32_library})
-    add_dependencies(kernel32 kernel32_import_library)
+    foreach(dll kernel32 user32)
+      file(READ ${CMAKE_CURRENT_LIST_DIR}/${dll}.def definitions)
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                   ${CMAKE_CURRENT_LIST_DIR}/${dll}.def)
+      if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        string(REGEX REPLACE "@[0-9]+" "" definitions "${definitions}")
+      endif()
+      set(definitions_file ${CMAKE_BINARY_DIR}/${dll}.def)
+      set(library ${CMAKE_BINARY_DIR}/${dll}.lib)
+      file(GENERATE OUTPUT ${definitions_file} CONTENT "${definitions}")
+      # -k: the DLL's names lack the @N that x86 references carry.
+      add_custom_command(OUTPUT ${library}
+        COMMAND ${CMAKE_DLLTOOL} -k -m ${dlltool_machine} -d ${definitions_file} -l ${library}
+        DEPENDS ${definitions_file} VERBATIM)
+      add_custom_target(${dll}_import_library DEPENDS ${library})
+      add_library(${dll} STATIC IMPORTED)
+      set_target_properties(${dll} PROPERTIES IMPORTED_LOCATION ${library})
+      add_dependencies(${dll} ${dll}_import_library)
+    endforeach()
   endif()
 else()
   # No exceptions or stack checks, and no calls that the compiler would make to memset or
@@ -58,22 +65,37 @@ else()
   endif()
 endif()
 
+# no_runtime_program(TARGET ENTRY [CONSOLE]): a desktop program, or with CONSOLE a console
+# one.
 function(no_runtime_program target entry)
+  set(subsystem windows)
+  if(ARGV2 STREQUAL "CONSOLE")
+    set(subsystem console)
+  endif()
   target_compile_options(${target} PRIVATE
                          $<$<COMPILE_LANGUAGE:CXX>:${NO_RUNTIME_COMPILE_OPTIONS}>)
   target_link_libraries(${target} PRIVATE kernel32)
   if(MSVC)
+    # Windows 7 and later (6.0), as the manifest declares; on ARM, the first Windows that
+    # ran on it (6.2), the lowest version Visual Studio's linker writes for ARM64.
+    set(subsystem_version 6.0)
+    if(MSVC_CXX_ARCHITECTURE_ID STREQUAL "ARM64")
+      set(subsystem_version 6.02)
+    endif()
     # The linker finds x86's stdcall name, _Name@0, from the plain one.
     target_link_options(${target} PRIVATE
-      /NODEFAULTLIB /ENTRY:${entry} /SUBSYSTEM:WINDOWS,6.0 /TSAWARE /DYNAMICBASE /NXCOMPAT
+      /NODEFAULTLIB /ENTRY:${entry} /SUBSYSTEM:${subsystem},${subsystem_version} /TSAWARE
+      /DYNAMICBASE /NXCOMPAT
       # The manifest is the resource script's alone: neither the linker nor CMake (which
       # would run mt after it) makes one.
       /MANIFEST:NO
       # Reproducible: no time stamps; with no debug information, no build path either.
       /Brepro /WX)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    if(MSVC_CXX_ARCHITECTURE_ID STREQUAL "x64")
       # Compatible with the hardware's shadow stack (Intel CET), where Windows enforces it.
       target_link_options(${target} PRIVATE /HIGHENTROPYVA /CETCOMPAT)
+    elseif(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      target_link_options(${target} PRIVATE /HIGHENTROPYVA)
     else()
       target_link_options(${target} PRIVATE /SAFESEH)
     endif()
@@ -81,7 +103,7 @@ function(no_runtime_program target entry)
     # The headers say what the MSVC-style linkers say: Windows 7 and later (6.0), as the
     # manifest declares, and aware of Terminal Services.
     target_link_options(${target} PRIVATE
-      -nostdlib -nostartfiles -s -Wl,--subsystem,windows:6.0
+      -nostdlib -nostartfiles -s -Wl,--subsystem,${subsystem}:6.0
       -Wl,--major-os-version,6,--minor-os-version,0
       -Wl,--dynamicbase,--nxcompat,--tsaware
       # Reproducible: no link time in the headers.

@@ -20,11 +20,14 @@ set(CMAKE_CXX_FLAGS_INIT "--target=${CLANG_CL_TARGET} -imsvc ${WINE_WINDOWS_HEAD
 # Without them, _MSC_VER is not defined either, so they go only once CMake has
 # recognised the compiler by it.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:/clang:-fno-ms-extensions>)
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "AMD64")
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(AMD64|ARM64)$")
   # Without the extensions __int64 is no keyword, and Wine's headers would then take the
   # pointer-sized types as long, which is 32 bits wide on Windows.
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-D__int64=__INT64_TYPE__>)
 endif()
+# On Windows wchar_t is 16 bits wide, and the Windows SDK's WCHAR is wchar_t; Wine's
+# headers take it so only when asked, and the programs' wide strings are wchar_t.
+add_compile_definitions($<$<COMPILE_LANGUAGE:CXX>:WINE_UNICODE_NATIVE>)
 # CMake preprocesses resource scripts with clang-cl, then compiles them with llvm-rc.
 set(CMAKE_RC_FLAGS_INIT "/I ${WINE_WINDOWS_HEADERS}")
 

@@ -8,25 +8,31 @@
 set -uo pipefail
 source "$(dirname "$0")/build_test_helpers.sh"
 source_dir=$1
-tree=$work/build
 
+# configure_level PRESET LEVEL: the preset's tree, $work/PRESET, at that level.
 configure_level() {
-  configure default "$tree" -DBUILD_TESTING=OFF -DLAUNCHER_EXECUTION_LEVEL="$1" 2>&1
+  configure "$1" "$work/$1" -DBUILD_TESTING=OFF -DLAUNCHER_EXECUTION_LEVEL="$2" 2>&1
 }
 
-# The manifest's bytes lie in the file as they are.
-for level in asInvoker highestAvailable requireAdministrator; do
-  configure_level "$level" >/dev/null && cmake --build "$tree" --target launcher >/dev/null ||
-    { fail "$level: the build failed"; continue; }
-  found=$(grep -ao '<requestedExecutionLevel [^>]*>' "$tree/launcher.exe")
-  [ "$found" = "<requestedExecutionLevel level=\"$level\"/>" ] ||
-    fail "$level: the manifest asks for: ${found:-nothing}"
+# The release build, and the ARM64 one, whose program runs in arm64 Wine.
+for preset in default clang-cl-arm64; do
+  tree=$work/$preset
+  # The manifest's bytes lie in the file as they are.
+  for level in asInvoker highestAvailable requireAdministrator; do
+    configure_level "$preset" "$level" >/dev/null &&
+      cmake --build "$tree" --target launcher >/dev/null ||
+      { fail "$preset, $level: the build failed"; continue; }
+    found=$(grep -ao '<requestedExecutionLevel [^>]*>' "$tree/launcher.exe")
+    [ "$found" = "<requestedExecutionLevel level=\"$level\"/>" ] ||
+      fail "$preset, $level: the manifest asks for: ${found:-nothing}"
+  done
+  run=wine
+  [ "$preset" = clang-cl-arm64 ] && run=$source_dir/scripts/arm64-wine
+  starts_its_batch "$preset, requireAdministrator" "$tree/launcher.exe" "$run"
 done
 
-starts_its_batch requireAdministrator "$tree/launcher.exe"
-
 for level in requireadministrator admin ""; do
-  if output=$(configure_level "$level"); then
+  if output=$(configure_level default "$level"); then
     fail "level \"$level\": configured"
     continue
   fi

@@ -2,7 +2,8 @@
 # Signs the launcher at build time, in every build that the given presets make, with a
 # code-signing certificate from a throwaway certificate authority. The signature
 # verifies against that authority and fails with one byte changed; two signed builds
-# give the same bytes; the signed program still starts its batch; the password shows in no file and no
+# give the same bytes; the signed program still starts its batch; the password shows in
+# no file and no
 # verbose build log. A wrong or missing password, or a file that holds no certificate,
 # fails the build with a message and leaves no program behind, and so does the build
 # after it: under Make and Ninja, which each handle a failed step after the link in
@@ -57,8 +58,12 @@ for preset in "${presets[@]}"; do
   cmp "$program" "$preset again/launcher.exe" || fail "$preset: two signed builds differ"
 done
 
-# The default build is the one that this Wine prefix runs.
+# The default build runs in this Wine prefix, and the ARM64 one in arm64 Wine.
 starts_its_batch "signed" default/launcher.exe
+if [ -f clang-cl-arm64/launcher.exe ]; then
+  starts_its_batch "clang-cl-arm64, signed" clang-cl-arm64/launcher.exe \
+    "$source_dir/scripts/arm64-wine"
+fi
 
 # refused GENERATOR NAME PKCS12 PASSWORD
 refused() {

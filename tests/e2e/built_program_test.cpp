@@ -41,6 +41,7 @@ class BuiltProgramTest : public testing::Test {
   }
 
   bool Is64Bit() const { return nt_->OptionalHeader.Magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC; }
+  bool IsArm64() const { return nt_->FileHeader.Machine == IMAGE_FILE_MACHINE_ARM64; }
   const IMAGE_OPTIONAL_HEADER64& Optional64() const {
     return reinterpret_cast<const IMAGE_NT_HEADERS64*>(nt_)->OptionalHeader;
   }
@@ -81,10 +82,10 @@ class BuiltProgramTest : public testing::Test {
 };
 
 TEST_F(BuiltProgramTest, IsAWindowsDesktopProgramForItsMachine) {
-  const bool x64 = Launcher().machine == IMAGE_FILE_MACHINE_AMD64;
+  const bool x86 = Launcher().machine == IMAGE_FILE_MACHINE_I386;
   EXPECT_EQ(nt_->FileHeader.Machine, Launcher().machine);
   EXPECT_EQ(nt_->OptionalHeader.Magic,
-            x64 ? IMAGE_NT_OPTIONAL_HDR64_MAGIC : IMAGE_NT_OPTIONAL_HDR32_MAGIC);
+            x86 ? IMAGE_NT_OPTIONAL_HDR32_MAGIC : IMAGE_NT_OPTIONAL_HDR64_MAGIC);
   EXPECT_EQ(Subsystem(), IMAGE_SUBSYSTEM_WINDOWS_GUI);
 }
 
@@ -128,8 +129,9 @@ TEST_F(BuiltProgramTest, KeepsAddressRandomisationAndDataExecutionPrevention) {
 // Every build states the same facts in its headers, whichever toolchain made it; a flag
 // that one toolchain's settings drop fails here.
 TEST_F(BuiltProgramTest, StatesTheSameHeaderFactsAsEveryBuild) {
-  // Windows 7 and later, as the manifest declares.
-  EXPECT_EQ(SubsystemVersion(), "6.0");
+  // Windows 7 and later, as the manifest declares; on ARM, the first Windows that ran on
+  // it, the lowest that Visual Studio's linker writes for ARM64.
+  EXPECT_EQ(SubsystemVersion(), IsArm64() ? "6.2" : "6.0");
   // 32-bit: the program installs no exception handler, so none may run. 64-bit: any
   // address, also above 4 GB.
   const WORD expected =
@@ -148,24 +150,33 @@ TEST_F(BuiltProgramTest, SixtyFourBitCodeCarriesItsUnwindData) {
     EXPECT_EQ(Directory(IMAGE_DIRECTORY_ENTRY_EXCEPTION).Size, 0u);
     return;
   }
-  struct RuntimeFunction {
-    DWORD begin, end, unwindInfo;
-  };
   const IMAGE_DATA_DIRECTORY& exceptions = Directory(IMAGE_DIRECTORY_ENTRY_EXCEPTION);
   ASSERT_GT(exceptions.Size, 0u) << "no unwind data";
+  // x64's entries name where a function begins and ends. ARM64's name where it begins,
+  // and its length in instructions: packed into the entry's second word (its low two
+  // bits not 0), or else in the first word of the unwind record that word points to.
+  const size_t entrySize = IsArm64() ? 2 * sizeof(DWORD) : 3 * sizeof(DWORD);
   bool entryCovered = false;
   const size_t first = FileOffset(exceptions.VirtualAddress);
-  for (DWORD i = 0; i < exceptions.Size / sizeof(RuntimeFunction); ++i) {
-    const auto* function = At<RuntimeFunction>(first + i * sizeof(RuntimeFunction));
+  for (DWORD i = 0; i < exceptions.Size / entrySize; ++i) {
+    const auto* function = At<std::array<DWORD, 3>>(first + i * entrySize);
     ASSERT_NE(function, nullptr) << "the unwind data runs past the file";
-    if (function->begin <= EntryPoint() && EntryPoint() < function->end) entryCovered = true;
+    DWORD end = (*function)[1];
+    if (IsArm64()) {
+      const DWORD unwind = (*function)[1];
+      const DWORD* record = (unwind & 3) != 0 ? nullptr : At<DWORD>(FileOffset(unwind));
+      if ((unwind & 3) == 0) ASSERT_NE(record, nullptr) << "an unwind record lies past the file";
+      const DWORD length = (unwind & 3) != 0 ? (unwind >> 2) & 0x7FF : *record & 0x3FFFF;
+      end = (*function)[0] + 4 * length;
+    }
+    if ((*function)[0] <= EntryPoint() && EntryPoint() < end) entryCovered = true;
   }
   EXPECT_TRUE(entryCovered) << "no unwind data for the entry point";
 }
 
 // Compatibility with the hardware's shadow stack (Intel CET) lies in the debug directory.
 // Every MSVC-style linker (link, lld-link: linker version 14 and later) writes it for
-// 64-bit programs; Debian 12's GNU ld cannot, so the mingw-w64 builds go without.
+// x64 programs (ARM64 has no such stack); Debian 12's GNU ld cannot, so the mingw-w64 builds go without.
 TEST_F(BuiltProgramTest, SixtyFourBitProgramsOfMsvcStyleLinkersAreShadowStackCompatible) {
   // Windows' IMAGE_DEBUG_TYPE_EX_DLLCHARACTERISTICS and
   // IMAGE_DLLCHARACTERISTICS_EX_CET_COMPAT, which mingw-w64's headers lack.
@@ -183,19 +194,13 @@ TEST_F(BuiltProgramTest, SixtyFourBitProgramsOfMsvcStyleLinkersAreShadowStackCom
     ASSERT_NE(flags, nullptr);
     extended = *flags;
   }
-  EXPECT_EQ((extended & kCetCompatible) != 0, Is64Bit() && msvcStyleLinker)
+  const bool x64 = nt_->FileHeader.Machine == IMAGE_FILE_MACHINE_AMD64;
+  EXPECT_EQ((extended & kCetCompatible) != 0, x64 && msvcStyleLinker)
       << "linker version " << int{nt_->OptionalHeader.MajorLinkerVersion}
       << ", extended characteristics 0x" << std::hex << extended;
 }
 
 // The ANSI calls below speak UTF-8: the tests carry the launcher's manifest.
-std::string Utf8(const std::wstring& text) {
-  std::string utf8(text.size() * 4, '\0');
-  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                  utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr));
-  return utf8;
-}
-
 // "1.2.3" as {1, 2, 3, 0}.
 std::array<WORD, 4> VersionParts(const std::string& version) {
   std::array<WORD, 4> parts = {};
@@ -241,6 +246,11 @@ class ResourcesTest : public testing::Test {
   void SetUp() override {
     module_ = LoadLibraryExW(Launcher().path.c_str(), nullptr,
                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    // A program for another machine than the tests' (the ARM64 one) is not mapped as an
+    // image; as a plain data file it is.
+    if (module_ == nullptr) {
+      module_ = LoadLibraryExW(Launcher().path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    }
     ASSERT_NE(module_, nullptr) << "cannot load the program, error " << GetLastError();
   }
   void TearDown() override {

@@ -1,11 +1,16 @@
 // The launcher under test, run under Wine in folders that the tests make, beside batch
-// files that record what they saw.
+// files that record what they saw. The cases in cases.txt, which every build runs
+// whatever runs it, are registered here as tests too.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "shared_cases.h"
 #include "support.h"
 
 namespace e2e {
@@ -17,7 +22,7 @@ class LauncherTest : public testing::Test {
     return e2e::PlaceLauncher(workspace_, folder);
   }
   std::wstring PlaceLauncherAndBatch(const std::wstring& folder,
-                                     std::initializer_list<const char*> lines) {
+                                     const std::vector<std::string>& lines) {
     return e2e::PlaceLauncherAndBatch(workspace_, folder, lines);
   }
 
@@ -32,54 +37,6 @@ class LauncherTest : public testing::Test {
   Workspace workspace_;
 };
 
-TEST_F(LauncherTest, RunsTheBatchBesideItAndSucceedsWhateverTheBatchReturns) {
-  const std::wstring folder =
-      PlaceLauncherAndBatch(L"tool", {"echo ran> \"%~dp0ran.txt\"", "exit /b 3"});
-
-  EXPECT_EQ(RunToEnd(folder, L"", workspace_.root()), 0u);
-  EXPECT_EQ(ReadTextFile(folder + L"\\ran.txt"), "ran\r\n");
-}
-
-TEST_F(LauncherTest, WithoutABatchEndsAtOnceWithFileNotFound) {
-  const std::wstring folder = PlaceLauncher(L"tool");
-
-  EXPECT_EQ(RunToEnd(folder, L"", folder), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-}
-
-TEST_F(LauncherTest, BatchRunsInTheLaunchersCurrentDirectory) {
-  const std::wstring folder = PlaceLauncherAndBatch(L"tool", {"cd> \"%~dp0cwd.txt\""});
-  const std::wstring elsewhere = workspace_.MakeFolder(L"elsewhere");
-
-  EXPECT_EQ(RunToEnd(folder, L"", elsewhere), 0u);
-  const std::string cwd = ReadTextFile(folder + L"\\cwd.txt");
-  const std::string expected(elsewhere.begin(), elsewhere.end());
-  EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, cwd.c_str(), -1,
-                           (expected + "\r\n").c_str(), -1),
-            CSTR_EQUAL)
-      << cwd << " is not " << expected;
-}
-
-TEST_F(LauncherTest, ArgumentsDoNotReachTheBatch) {
-  const std::wstring folder = PlaceLauncherAndBatch(L"tool", {"echo [%*]> \"%~dp0args.txt\""});
-
-  EXPECT_EQ(RunToEnd(folder, L"one \"two three\" /c", folder), 0u);
-  EXPECT_EQ(ReadTextFile(folder + L"\\args.txt"), "[]\r\n");
-}
-
-TEST_F(LauncherTest, StaysAliveUntilTheBatchHasEnded) {
-  const std::wstring folder = PlaceLauncherAndBatch(
-      L"tool", {"\"%~dp0probe.exe\" wait \"%~dp0release\"", "echo ended> \"%~dp0end.txt\""});
-
-  Process launcher(folder + L"\\launcher.exe", L"", folder);
-  ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kHangTimeout));
-  EXPECT_FALSE(launcher.WaitForExit(1000)) << "ended while its batch was still running";
-
-  WriteTextFile(folder + L"\\release", "");
-  ASSERT_TRUE(launcher.WaitForExit(kHangTimeout));
-  EXPECT_EQ(launcher.ExitCode(), 0u);
-  EXPECT_TRUE(Exists(folder + L"\\end.txt")) << "ended before its batch did";
-}
-
 TEST_F(LauncherTest, DoesNotWaitForWhatTheBatchLeavesRunningInTheBackground) {
   const std::wstring folder =
       PlaceLauncherAndBatch(L"tool", {"start \"\" /b \"%~dp0probe.exe\" wait \"%~dp0release\""});
@@ -90,17 +47,6 @@ TEST_F(LauncherTest, DoesNotWaitForWhatTheBatchLeavesRunningInTheBackground) {
 
   WriteTextFile(folder + L"\\release", "");
   EXPECT_TRUE(WaitForFile(folder + L"\\release.done", kHangTimeout));
-}
-
-// The console window exists only where Wine has a display: the test command starts one.
-TEST_F(LauncherTest, ShowsTheBatchsConsoleWindowNormally) {
-  const std::wstring folder =
-      PlaceLauncherAndBatch(L"tool", {"\"%~dp0probe.exe\" console \"%~dp0console.txt\""});
-
-  EXPECT_EQ(RunToEnd(folder, L"", folder), 0u);
-  const std::string state = ReadTextFile(folder + L"\\console.txt");
-  EXPECT_NE(state.rfind("window=0 ", 0), 0u) << "no console window: " << state;
-  EXPECT_NE(state.find("visible=1 iconic=0 zoomed=0"), std::string::npos) << state;
 }
 
 TEST_F(LauncherTest, ClosingTheConsoleWindowEndsTheBatchAndThenTheLauncher) {
@@ -159,45 +105,104 @@ TEST_F(LauncherTest, BatchSeesTheSystemAsAProgramOfTheLaunchersWidth) {
                 "\r\nsysnative=" + view.sysnative + "\r\n");
 }
 
-struct FolderCase {
-  const char* what;
-  std::wstring folder;
-  // Where an unquoted command line would find a program to start instead of the batch.
-  std::wstring decoy;
-
-  friend void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.what; }
-};
-
-class FolderNameTest : public LauncherTest, public testing::WithParamInterface<FolderCase> {};
-
-TEST_P(FolderNameTest, RunsTheBatchInAnyFolder) {
-  const FolderCase& c = GetParam();
-  // Written to the current directory: Wine's command interpreter mangles %~dp0 when
-  // the folder holds a '%'.
-  const std::wstring folder = PlaceLauncherAndBatch(c.folder, {"echo ran> ran.txt"});
-  if (!c.decoy.empty()) CopyBuiltProgram(L"probe.exe", workspace_.root() + L"\\" + c.decoy);
-
-  EXPECT_EQ(RunToEnd(folder, L"", folder), 0u);
-  EXPECT_EQ(ReadTextFile(folder + L"\\ran.txt"), "ran\r\n");
-  if (!c.decoy.empty()) {
-    EXPECT_FALSE(Exists(workspace_.root() + L"\\" + c.decoy + L".ran")) << "the decoy ran";
+const char* MachineName(WORD machine) {
+  switch (machine) {
+    case IMAGE_FILE_MACHINE_AMD64:
+      return "x64";
+    case IMAGE_FILE_MACHINE_ARM64:
+      return "arm64";
+    default:
+      return "x86";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, FolderNameTest,
-    testing::Values(
-        FolderCase{"blank", L"my app", L"my.exe"},
-        FolderCase{"blanks_and_parentheses", L"Program Files (x86)\\My Tools", L"Program.exe"},
-        FolderCase{"interpreter_syntax", L"a&b^c(d)e;f,g=h", L""},
-        FolderCase{"accented", L"Caf\u00e9 cr\u00e8me", L""},
-        FolderCase{"lone_percent_and_bang", L"100% sure!", L""},
-        // No single ANSI code page holds these; UTF-8 holds them all.
-        FolderCase{"japanese", L"\u65E5\u672C\u8A9E", L""},
-        FolderCase{"greek", L"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC", L""},
-        FolderCase{"emoji", L"rocket \U0001F680", L""},
-        FolderCase{"mixed_scripts", L"\u65E5\u672C \u0395\u03BB\u03BB\u03AC\u03B4\u03B1", L""}),
-    [](const testing::TestParamInfo<FolderCase>& info) { return std::string(info.param.what); });
+// A case of cases.txt, run against the launcher under test.
+class SharedCaseTest : public LauncherTest {
+ public:
+  explicit SharedCaseTest(SharedCase c) : case_(std::move(c)) {}
+
+  void TestBody() override {
+    const std::wstring folder = case_.batch.empty()
+                                    ? PlaceLauncher(Wide(case_.folder))
+                                    : PlaceLauncherAndBatch(Wide(case_.folder), case_.batch);
+    const std::wstring decoy = workspace_.root() + L"\\" + Wide(case_.decoy);
+    if (!case_.decoy.empty()) CopyBuiltProgram(L"probe.exe", decoy);
+    const std::wstring elsewhere = workspace_.root() + L"\\elsewhere";
+    std::wstring currentDirectory = folder;
+    if (case_.directory == SharedCase::Directory::kWorkspace) currentDirectory = workspace_.root();
+    if (case_.directory == SharedCase::Directory::kElsewhere) {
+      currentDirectory = workspace_.MakeFolder(L"elsewhere");
+    }
+
+    Process launcher(folder + L"\\launcher.exe", Wide(case_.arguments), currentDirectory);
+    if (case_.hold) {
+      ASSERT_TRUE(WaitForFile(folder + L"\\release.waiting", kHangTimeout));
+      EXPECT_FALSE(launcher.WaitForExit(1000)) << "ended while its batch was still running";
+      WriteTextFile(folder + L"\\release", "");
+    }
+    ASSERT_TRUE(launcher.WaitForExit(kHangTimeout)) << "the launcher did not end";
+    EXPECT_EQ(launcher.ExitCode(), case_.status);
+
+    const bool x86 = Launcher().machine == IMAGE_FILE_MACHINE_I386;
+    const struct {
+      const char* name;
+      std::string value;
+    } placeholders[] = {
+        {"{elsewhere}", Utf8(elsewhere)},
+        {"{machine}", MachineName(Launcher().machine)},
+        {"{wow64}", x86 && Launcher().windows64 ? "x86" : "none"},
+        {"{native}", Launcher().machine == IMAGE_FILE_MACHINE_ARM64 ? "arm64"
+                     : Launcher().windows64                           ? "x64"
+                                                                      : "x86"},
+    };
+    for (const SharedCase::Expectation& expectation : case_.expectations) {
+      std::string expected = expectation.text;
+      for (const auto& placeholder : placeholders) {
+        for (size_t at; (at = expected.find(placeholder.name)) != std::string::npos;) {
+          expected.replace(at, std::string(placeholder.name).size(), placeholder.value);
+        }
+      }
+      const std::string actual = ReadTextFile(folder + L"\\" + Wide(expectation.file));
+      using Kind = SharedCase::Expectation::Kind;
+      switch (expectation.kind) {
+        case Kind::kFile:
+          EXPECT_EQ(actual, expected + "\r\n") << expectation.file;
+          break;
+        case Kind::kFileAnyCase:
+          EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, actual.c_str(), -1,
+                                   (expected + "\r\n").c_str(), -1),
+                    CSTR_EQUAL)
+              << expectation.file << ": " << actual << " is not " << expected;
+          break;
+        case Kind::kContains:
+          EXPECT_NE(actual.find(expected), std::string::npos)
+              << expectation.file << ": " << actual << " lacks " << expected;
+          break;
+      }
+    }
+    if (!case_.decoy.empty()) {
+      EXPECT_FALSE(Exists(decoy + L".ran")) << "the decoy ran";
+    }
+  }
+
+ private:
+  SharedCase case_;
+};
 
 }  // namespace
+
+bool RegisterSharedCases() {
+  static std::vector<SharedCase> cases;
+  std::string error;
+  if (!ParseSharedCases(kSharedCasesText, cases, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  for (const SharedCase& c : cases) {
+    testing::RegisterTest(c.suite.c_str(), c.name.c_str(), nullptr, nullptr, "cases.txt", 0,
+                          [&c]() -> LauncherTest* { return new SharedCaseTest(c); });
+  }
+  return true;
+}
+
 }  // namespace e2e

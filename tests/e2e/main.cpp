@@ -4,8 +4,13 @@
 
 #include "support.h"
 
+namespace e2e {
+// The cases of cases.txt, as tests (launcher_test.cpp).
+bool RegisterSharedCases();
+}  // namespace e2e
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (!e2e::ParseLauncherOptions(argc, argv)) return 2;
+  if (!e2e::ParseLauncherOptions(argc, argv) || !e2e::RegisterSharedCases()) return 2;
   return RUN_ALL_TESTS();
 }

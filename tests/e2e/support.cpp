@@ -79,16 +79,23 @@ const char* Option(const char* argument, const char* name) {
              : nullptr;
 }
 
-std::wstring Wide(const char* utf8) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+}  // namespace
+
+std::wstring Wide(const std::string& utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
   if (length <= 1) return L"";
   std::wstring wide(length, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), length);
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), length);
   wide.pop_back();  // the terminator
   return wide;
 }
 
-}  // namespace
+std::string Utf8(const std::wstring& text) {
+  std::string utf8(text.size() * 4, '\0');
+  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                  utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr));
+  return utf8;
+}
 
 const LauncherUnderTest& Launcher() { return MutableLauncher(); }
 
@@ -112,13 +119,15 @@ bool ParseLauncherOptions(int argc, char** argv) {
       MutableLauncher().machine = IMAGE_FILE_MACHINE_I386;
     } else if (std::strcmp(argument, "--machine=x64") == 0) {
       MutableLauncher().machine = IMAGE_FILE_MACHINE_AMD64;
+    } else if (std::strcmp(argument, "--machine=arm64") == 0) {
+      MutableLauncher().machine = IMAGE_FILE_MACHINE_ARM64;
     } else if (std::strcmp(argument, "--windows=win32") == 0) {
       MutableLauncher().windows64 = false;
     } else if (std::strcmp(argument, "--windows=win64") == 0) {
       MutableLauncher().windows64 = true;
     } else {
       std::fprintf(stderr,
-                   "unknown option %s; usage: [--launcher=PATH] [--machine=x86|x64] "
+                   "unknown option %s; usage: [--launcher=PATH] [--machine=x86|x64|arm64] "
                    "[--windows=win32|win64] [--expect-string=NAME=VALUE]... "
                    "[--expect-version=VERSION] [--expect-level=LEVEL] [--expect-icon=PATH]\n",
                    argument);
@@ -164,14 +173,14 @@ std::wstring PlaceLauncher(const Workspace& workspace, const std::wstring& folde
   return path;
 }
 
-std::string Batch(std::initializer_list<const char*> lines) {
+std::string Batch(const std::vector<std::string>& lines) {
   std::string text = "@echo off\r\n";
-  for (const char* line : lines) text += std::string(line) + "\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
   return text;
 }
 
 std::wstring PlaceLauncherAndBatch(const Workspace& workspace, const std::wstring& folder,
-                                   std::initializer_list<const char*> lines) {
+                                   const std::vector<std::string>& lines) {
   const std::wstring path = PlaceLauncher(workspace, folder);
   WriteTextFile(path + L"\\Start.bat", Batch(lines));
   return path;

@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
-#include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -22,14 +22,14 @@ struct Branding {
 
 // The launcher the tests run against, and the Windows they expect to run on. The
 // command line can name another build of the same sources (--launcher=PATH
-// --machine=x86|x64) and the Windows (--windows=win32|win64); otherwise the tests take
-// the launcher built beside them, and the Windows they find. It expects the branding
-// of this build, unless the command line names what a copy was branded with
+// --machine=x86|x64|arm64) and the Windows (--windows=win32|win64); otherwise the
+// tests take the launcher built beside them, and the Windows they find. It expects the
+// branding of this build, unless the command line names what a copy was branded with
 // afterwards (--expect-string=NAME=VALUE --expect-version=VERSION --expect-level=LEVEL
 // --expect-icon=PATH).
 struct LauncherUnderTest {
   std::wstring path;
-  WORD machine;  // IMAGE_FILE_MACHINE_I386 or IMAGE_FILE_MACHINE_AMD64
+  WORD machine;  // IMAGE_FILE_MACHINE_I386, _AMD64 or _ARM64
   bool windows64;
   Branding branding;
 };
@@ -57,13 +57,17 @@ class Workspace {
 // workspace\folder, which it makes; returns that folder.
 std::wstring PlaceLauncher(const Workspace& workspace, const std::wstring& folder);
 
+// UTF-8 text as UTF-16, and back.
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const std::wstring& text);
+
 // A batch file's text: the lines after "@echo off", each ended as the command
 // interpreter expects.
-std::string Batch(std::initializer_list<const char*> lines);
+std::string Batch(const std::vector<std::string>& lines);
 
 // PlaceLauncher, with a Start.bat of these lines beside the launcher.
 std::wstring PlaceLauncherAndBatch(const Workspace& workspace, const std::wstring& folder,
-                                   std::initializer_list<const char*> lines);
+                                   const std::vector<std::string>& lines);
 
 // Paths are taken whole, with the "\\?\" prefix, so that they may exceed MAX_PATH.
 void WriteTextFile(const std::wstring& path, const std::string& text);
