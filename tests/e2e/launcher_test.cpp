@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "machine_names.h"
 #include "shared_cases.h"
 #include "support.h"
 
@@ -103,17 +104,6 @@ TEST_F(LauncherTest, BatchSeesTheSystemAsAProgramOfTheLaunchersWidth) {
             std::string("architecture=") + view.architecture +
                 "\r\nwow64=" + view.wow64Architecture + "\r\nprogramfiles=" + view.programFiles +
                 "\r\nsysnative=" + view.sysnative + "\r\n");
-}
-
-const char* MachineName(WORD machine) {
-  switch (machine) {
-    case IMAGE_FILE_MACHINE_AMD64:
-      return "x64";
-    case IMAGE_FILE_MACHINE_ARM64:
-      return "arm64";
-    default:
-      return "x86";
-  }
 }
 
 // A case of cases.txt, run against the launcher under test.

@@ -11,6 +11,8 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include "machine_names.h"
+
 namespace {
 
 // Static, not on the stack: without a runtime there are no stack probes to grow it safely.
@@ -108,21 +110,6 @@ int WaitForFile(const wchar_t* path) {
   // Bounded, so that a failed test leaves nothing running for long.
   for (int i = 0; i < 1200 && !Exists(path); ++i) Sleep(50);
   return WriteFileText(WithSuffix(path, ".done"), empty) ? 0 : 1;
-}
-
-const char* MachineName(USHORT machine) {
-  switch (machine) {
-    case IMAGE_FILE_MACHINE_UNKNOWN:
-      return "none";
-    case IMAGE_FILE_MACHINE_I386:
-      return "x86";
-    case IMAGE_FILE_MACHINE_AMD64:
-      return "x64";
-    case IMAGE_FILE_MACHINE_ARM64:
-      return "arm64";
-    default:
-      return "other";
-  }
 }
 
 DWORD ParentProcessId() {
