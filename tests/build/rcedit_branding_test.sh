@@ -6,11 +6,11 @@
 # copy starts its batch on every Windows the build runs on (Wine never prompts for
 # requireAdministrator); branding it again gives the same bytes; signed after branding,
 # its signature verifies. rcedit runs as its own kind: rcedit.exe in the 32-bit prefix
-# for a 32-bit program, rcedit-x64.exe in the 64-bit prefix for a 64-bit one. A manifest
-# without its XML declaration makes rcedit crash: that fails the run with rcedit's
-# status, at once.
-# Usage: rcedit_branding_test.sh SOURCE_DIR E2E_TESTS_EXE PROGRAM x86|x64 WINDOWS...
-#   WINDOWS: win32 and/or win64, the prefixes the build is tested in
+# for a 32-bit program, rcedit-x64.exe in the 64-bit prefix for a 64-bit one, x64 or
+# ARM64 (Windows 11 on ARM runs x64 programs). A manifest without its XML declaration
+# makes rcedit crash: that fails the run with rcedit's status, at once.
+# Usage: rcedit_branding_test.sh SOURCE_DIR E2E_TESTS_EXE PROGRAM x86|x64|arm64 WINDOWS...
+#   WINDOWS: win32, win64 or arm64, the prefixes the build is tested in
 set -uo pipefail
 source_dir=$1
 e2e_tests=$2
@@ -52,7 +52,7 @@ expected+=(--expect-version="$version" --expect-level="$level")
 
 rcedit=$rcedit_dir/bin/rcedit.exe
 rcedit_windows=win32
-if [ "$machine" = x64 ]; then
+if [ "$machine" != x86 ]; then
   rcedit=$rcedit_dir/bin/rcedit-x64.exe
   rcedit_windows=win64
 fi
@@ -68,12 +68,24 @@ brand "Acme Tool.exe" "${options[@]}"
 status=$?
 [ "$status" -eq 0 ] || { echo "rcedit ended with status $status"; exit "$status"; }
 
-for windows in "$@"; do
+# read_back WINDOWS [TESTS]: the suite's read-back of the branded copy on that Windows,
+# and the TESTS that run it.
+read_back() {
+  local windows=$1 tests=${2:+:$2}
   WINEPREFIX=$(wine_prefix "$windows") wine "$e2e_tests" \
     --launcher="$(windows_path "$work/Acme Tool.exe")" --machine="$machine" --windows="$windows" \
-    "${expected[@]}" \
-    --gtest_filter='BuiltProgramTest.*:VersionInformationTest.*:ResourcesTest.*:LauncherTest.RunsTheBatch*' \
+    "${expected[@]}" --gtest_filter="BuiltProgramTest.*:VersionInformationTest.*:ResourcesTest.*$tests" \
     >read-back.log 2>&1 || { cat read-back.log; fail "$windows: the branded program fails its tests"; }
+}
+for windows in "$@"; do
+  if [ "$windows" = arm64 ]; then
+    # The suite, an x86 program, reads the ARM64 file as data in the 64-bit prefix; the
+    # program itself runs in arm64 Wine.
+    read_back win64
+    starts_its_batch "arm64: the branded program" "Acme Tool.exe" "$source_dir/scripts/arm64-wine"
+  else
+    read_back "$windows" 'LauncherTest.RunsTheBatch*'
+  fi
 done
 
 cp "Acme Tool.exe" again.exe
