@@ -12,24 +12,29 @@
 namespace e2e {
 namespace {
 
-// Waits a little for processes that are on their way out to be gone.
-bool WaitUntilNoMoreThan(const wchar_t* name, int count) {
-  for (int i = 0; i < 100 && CountProcesses(name) > count; ++i) Sleep(50);
-  return CountProcesses(name) <= count;
+// Waits a little for the job's processes that are on their way out to be gone.
+bool WaitUntilEmpty(const Job& job) {
+  for (int i = 0; i < 100 && job.ActiveProcesses() > 0; ++i) Sleep(50);
+  return job.ActiveProcesses() == 0;
 }
 
 TEST(LoadTest, TwoHundredRunsInARowEachRunTheirBatchAndLeaveNothingBehind) {
   Workspace workspace;
   const std::wstring folder =
       PlaceLauncherAndBatch(workspace, L"tool", {"echo ran>> \"%~dp0runs.txt\""});
-  const int interpreters = CountProcesses(L"cmd.exe");
-  const int consoles = CountProcesses(L"conhost.exe");
+  // Every launcher runs in the job, and so does whatever it starts: its batch's
+  // interpreter and that one's console host. Other tests' processes in the same Wine
+  // are not counted.
+  Job job;
+  // Wine starts its desktop process, explorer.exe, for the first program that asks for
+  // the desktop, and it runs on: asked for here, it is not started from inside the job.
+  ASSERT_NE(GetDesktopWindow(), nullptr);
 
   constexpr int kRuns = 200;
   int succeeded = 0;
   std::string failures;
   for (int run = 0; run < kRuns; ++run) {
-    Process launcher(folder + L"\\launcher.exe", L"", folder);
+    Process launcher(folder + L"\\launcher.exe", L"", folder, &job);
     ASSERT_TRUE(launcher.WaitForExit(kHangTimeout)) << "run " << run << " did not end";
     if (launcher.ExitCode() == 0) {
       ++succeeded;
@@ -43,12 +48,9 @@ TEST(LoadTest, TwoHundredRunsInARowEachRunTheirBatchAndLeaveNothingBehind) {
   std::string expected;
   for (int run = 0; run < kRuns; ++run) expected += "ran\r\n";
   EXPECT_EQ(ReadTextFile(folder + L"\\runs.txt"), expected);
-  EXPECT_TRUE(WaitUntilNoMoreThan(L"launcher.exe", 0))
-      << CountProcesses(L"launcher.exe") << " left";
-  EXPECT_TRUE(WaitUntilNoMoreThan(L"cmd.exe", interpreters))
-      << CountProcesses(L"cmd.exe") << " left";
-  EXPECT_TRUE(WaitUntilNoMoreThan(L"conhost.exe", consoles))
-      << CountProcesses(L"conhost.exe") << " left";
+  EXPECT_TRUE(WaitUntilEmpty(job)) << "left:" << job.DescribeActiveProcesses();
+  // The launcher, the interpreter and its console host of every run: the job saw them.
+  EXPECT_GE(job.TotalProcesses(), 3u * kRuns);
 }
 
 TEST(LoadTest, SixteenLaunchersStartedAtOnceAllRunTheirBatchAndEnd) {

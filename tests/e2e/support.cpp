@@ -232,18 +232,77 @@ bool WaitForFile(const std::wstring& path, DWORD milliseconds) {
   return true;
 }
 
+Job::Job() : handle_(CreateJobObjectW(nullptr, nullptr)) {
+  if (handle_ == nullptr) ADD_FAILURE() << "cannot make a job object, error " << GetLastError();
+}
+
+Job::~Job() {
+  if (handle_ != nullptr) CloseHandle(handle_);
+}
+
+JOBOBJECT_BASIC_ACCOUNTING_INFORMATION Job::Accounting() const {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+  if (!QueryInformationJobObject(handle_, JobObjectBasicAccountingInformation, &accounting,
+                                 sizeof accounting, nullptr)) {
+    ADD_FAILURE() << "cannot read the job's accounting, error " << GetLastError();
+  }
+  return accounting;
+}
+
+DWORD Job::ActiveProcesses() const { return Accounting().ActiveProcesses; }
+
+DWORD Job::TotalProcesses() const { return Accounting().TotalProcesses; }
+
+std::string Job::DescribeActiveProcesses() const {
+  // The list's header, then as many ids as fit.
+  std::vector<ULONG_PTR> list(2 + 256);
+  auto* ids = reinterpret_cast<JOBOBJECT_BASIC_PROCESS_ID_LIST*>(list.data());
+  if (!QueryInformationJobObject(handle_, JobObjectBasicProcessIdList, ids,
+                                 static_cast<DWORD>(list.size() * sizeof(ULONG_PTR)), nullptr)) {
+    return "(cannot list them, error " + std::to_string(GetLastError()) + ")";
+  }
+  std::map<DWORD, std::wstring> names;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot != INVALID_HANDLE_VALUE) {
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+      names[entry.th32ProcessID] = entry.szExeFile;
+    }
+    CloseHandle(snapshot);
+  }
+  std::string description;
+  for (DWORD i = 0; i < ids->NumberOfProcessIdsInList; ++i) {
+    const auto id = static_cast<DWORD>(ids->ProcessIdList[i]);
+    description += " " + Utf8(names.count(id) ? names[id] : L"(gone)") + " " +
+                   std::to_string(id) + ";";
+  }
+  return description;
+}
+
 Process::Process(const std::wstring& program, const std::wstring& arguments,
-                 const std::wstring& currentDirectory) {
+                 const std::wstring& currentDirectory, const Job* job) {
   std::wstring commandLine = L"\"" + program + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   // Detached, as from Explorer: Wine would otherwise hand the test's own console down,
   // and the batch would get no console window of its own.
+  // Started suspended, so that it runs nothing, and starts nothing, outside the job.
+  const DWORD suspended = job != nullptr ? CREATE_SUSPENDED : 0;
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      DETACHED_PROCESS, nullptr, currentDirectory.c_str(), &startup, &info_)) {
+                      DETACHED_PROCESS | suspended, nullptr, currentDirectory.c_str(), &startup,
+                      &info_)) {
     ADD_FAILURE() << "cannot start a program, error " << GetLastError();
     info_ = {};
+    return;
+  }
+  if (job != nullptr) {
+    if (!AssignProcessToJobObject(job->handle(), info_.hProcess)) {
+      ADD_FAILURE() << "cannot put a program in a job, error " << GetLastError();
+    }
+    ResumeThread(info_.hThread);
   }
 }
 
@@ -268,20 +327,6 @@ DWORD Process::ExitCode() const {
 bool Process::Kill() const {
   return info_.hProcess != nullptr && TerminateProcess(info_.hProcess, ERROR_PROCESS_ABORTED) &&
          WaitForExit(kHangTimeout);
-}
-
-int CountProcesses(const wchar_t* name) {
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return -1;
-  int count = 0;
-  PROCESSENTRY32W entry = {};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more;
-       more = Process32NextW(snapshot, &entry)) {
-    if (lstrcmpiW(entry.szExeFile, name) == 0) ++count;
-  }
-  CloseHandle(snapshot);
-  return count;
 }
 
 }  // namespace e2e

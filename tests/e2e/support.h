@@ -79,12 +79,34 @@ void CopyBuiltProgram(const wchar_t* name, const std::wstring& destination);
 // Waits until the file exists; false if it has not appeared in time.
 bool WaitForFile(const std::wstring& path, DWORD milliseconds);
 
+// A job object: every process started in it, and every process those start, belongs to
+// it. What a test started can so be told from what other tests run in the same Wine.
+class Job {
+ public:
+  Job();
+  ~Job();
+  Job(const Job&) = delete;
+  Job& operator=(const Job&) = delete;
+
+  HANDLE handle() const { return handle_; }
+  // The processes of the job that still run, and all that ever belonged to it.
+  DWORD ActiveProcesses() const;
+  DWORD TotalProcesses() const;
+  // The program file names and ids of the processes that still run, for a message.
+  std::string DescribeActiveProcesses() const;
+
+ private:
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION Accounting() const;
+  HANDLE handle_;
+};
+
 // A started process, terminated at the end if it is still running.
 class Process {
  public:
   // The arguments follow the program's quoted path on the command line, after a blank.
+  // Given a job, the process belongs to it from its first instruction.
   Process(const std::wstring& program, const std::wstring& arguments,
-          const std::wstring& currentDirectory);
+          const std::wstring& currentDirectory, const Job* job = nullptr);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -98,9 +120,6 @@ class Process {
  private:
   PROCESS_INFORMATION info_ = {};
 };
-
-// The processes now running whose program file is called `name`, such as L"cmd.exe".
-int CountProcesses(const wchar_t* name);
 
 // In milliseconds: long enough for Wine to start a program; a run that takes longer has
 // hung.
