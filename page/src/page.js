@@ -9,7 +9,7 @@ const form = document.getElementById('branding');
 const status = document.getElementById('status');
 const MACHINE_LABELS = { x86: '32-bit (x86), for every Windows', x64: '64-bit (x64)', arm64: 'Windows on ARM (ARM64)' };
 
-const state = { program: null, icon: null, iconError: null };
+const state = { program: null, programError: null, icon: null, iconError: null };
 let lastUrl = null;
 
 function say(message, isError = false) {
@@ -111,9 +111,11 @@ function fill(program) {
 function useProgram(load) {
   try {
     fill(load());
+    state.programError = null;
     say('');
   } catch (error) {
     state.program = null;
+    state.programError = error;
     report(error);
   }
 }
@@ -195,7 +197,7 @@ for (const { input } of control('icon')) {
 form.addEventListener('submit', (event) => {
   event.preventDefault();
   try {
-    if (!state.program) throw new BrandingError('Choose a program above, or open one.');
+    if (!state.program) throw state.programError ?? new BrandingError('Choose a program above, or open one.');
     if (state.iconError) throw state.iconError;
     const [fileVersion, productVersion] = control('version').map(({ input }) => input.value);
     const strings = {};
