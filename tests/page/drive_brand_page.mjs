@@ -71,7 +71,13 @@ try {
   async function download(action) {
     const begun = new Promise((resolve) => session.once('Browser.downloadWillBegin', resolve));
     await action();
-    const { guid, suggestedFilename } = await begun;
+    // A guard, not a measure: a download that has not begun in a minute never will.
+    let timer;
+    const never = new Promise((resolve) => { timer = setTimeout(resolve, 60000, null); });
+    const begin = await Promise.race([begun, never]);
+    clearTimeout(timer);
+    if (!begin) throw new Error(`no download began; the page says: ${(await status()).text}`);
+    const { guid, suggestedFilename } = begin;
     const state = await new Promise((resolve) => finished.set(guid, resolve));
     if (state !== 'completed') throw new Error(`the download of ${suggestedFilename} was ${state}`);
     return { name: suggestedFilename, bytes: new Uint8Array(readFileSync(join(downloads, guid))) };
@@ -124,6 +130,7 @@ try {
       || document.getElementById('status').classList.contains('error'));
   }
 
+  console.log(`${args.machine}: opening the page`);
   // The page as a user gets it: its policy forbids every connection.
   await open();
   const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
@@ -133,6 +140,7 @@ try {
     .filter((c) => c.type !== 'submit' && c.labels.length === 0).map((c) => c.id));
   check(unlabelled.length === 0, `controls without a label: ${unlabelled}`);
 
+  console.log(`${args.machine}: branding with every field`);
   // Branded with every field.
   await chooseMachine();
   await fill(fields);
@@ -140,7 +148,7 @@ try {
   let icon = null;
   if (args['icon-png']) {
     check((await page.$eval('#save-icon', (a) => a.hidden)) === false, 'the page offers no .ico of the PNG');
-    icon = await download(() => page.click('#save-icon'));
+    icon = await download(() => page.$eval('#save-icon', (link) => link.click()));
     writeFileSync(join(args.out, 'icon.ico'), icon.bytes);
     const file = readIconFile(icon.bytes);
     check(JSON.stringify(file.icons.map((item) => item.width || 256)) === JSON.stringify(ICON_SIZES),
@@ -156,20 +164,22 @@ try {
   }
   const previews = await page.$$eval('#icon-previews img', (images) => images.map((i) => `${i.width}x${i.height}`));
   check(previews.join() === '16x16,32x32,48x48', `the icon's previews: ${previews}`);
-  const branded = await download(() => page.click('#download'));
+  const branded = await download(() => page.$eval('#download', (button) => button.click()));
   check(branded.name === `${fields.LAUNCHER_OUTPUT_NAME}.exe`, `the download's name: ${branded.name}`);
   writeFileSync(join(args.out, 'branded.exe'), branded.bytes);
   check(!(await status()).error, `the page reports: ${(await status()).text}`);
 
+  console.log(`${args.machine}: branding the zip's program file`);
   // The same inputs again, on the program file from the zip: the same bytes.
   await open();
   await openProgram(args.program);
   await fill(fields);
   await chooseIcon(args.icon);
-  const fromFile = await download(() => page.click('#download'));
+  const fromFile = await download(() => page.$eval('#download', (button) => button.click()));
   check(Buffer.compare(fromFile.bytes, branded.bytes) === 0,
     'the zip\'s program file, branded alike, differs from the embedded one branded');
 
+  console.log(`${args.machine}: opening the download again`);
   // The download, opened again: its values fill the form, and branding it unchanged
   // gives the same bytes.
   const downloaded = join(work, `${fields.LAUNCHER_OUTPUT_NAME}.exe`);
@@ -180,10 +190,11 @@ try {
   const expected = { ...fields, level };
   check(JSON.stringify(shown) === JSON.stringify(expected),
     `the form shows ${JSON.stringify(shown)}, expected ${JSON.stringify(expected)}`);
-  const again = await download(() => page.click('#download'));
+  const again = await download(() => page.$eval('#download', (button) => button.click()));
   check(Buffer.compare(again.bytes, branded.bytes) === 0, 'branding the download again changed it');
   check(readProgram(again.bytes).machine === args.machine, 'the download is for another machine');
 
+  console.log(`${args.machine}: trying bad input`);
   // Bad input: a message in the status region, and no download.
   const notPng = join(work, 'not-an-icon.png');
   writeFileSync(notPng, 'GIF89a, not a PNG');
@@ -215,7 +226,7 @@ try {
     if (bad.program) await openProgram(bad.program);
     const before = started;
     await page.evaluate(() => { document.getElementById('status').textContent = ''; });
-    await page.click('#download');
+    await page.$eval('#download', (button) => button.click());
     await page.waitForFunction(() => document.getElementById('status').textContent !== '');
     const { text, error } = await status();
     check(error && bad.message.test(text), `${bad.what}: the page says "${text}"`);
