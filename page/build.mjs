@@ -5,7 +5,7 @@
 // and nothing else: no connection, no other script.
 // Usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html PROGRAM...
 import { createHash } from 'node:crypto';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
@@ -34,6 +34,12 @@ const levels = executionLevels.map((level) => {
   return { level, sentence: sentence[0].toUpperCase() + sentence.slice(1) };
 });
 
+for (const path of programs) {
+  if (!existsSync(path)) {
+    console.error(`build.mjs: ${path} is missing: build its tree first (scripts/package builds every tree the zip holds)`);
+    process.exit(1);
+  }
+}
 const machineOrder = ['x86', 'x64', 'arm64'];
 const embedded = programs
   .map((path) => {
