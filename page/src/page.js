@@ -93,7 +93,7 @@ function showIcon(icon) {
 // The form, filled with a program's branding.
 function fill(program) {
   const branding = readProgram(program);
-  for (const { field, input } of control('name')) input.value = branding.name;
+  for (const { input } of control('name')) input.value = branding.name;
   for (const { field, input } of control('text')) input.value = branding.strings[field.versionString] ?? '';
   const [fileVersion, productVersion] = control('version');
   fileVersion.input.value = branding.fileVersion;
