@@ -2,7 +2,8 @@
 # The options, the version information's strings that they fill, and how the strings are
 # written into the resource script and into the tests that read them back.
 set(LAUNCHER_OUTPUT_NAME "launcher" CACHE STRING "The program's file name, without .exe")
-set(LAUNCHER_ICON "" CACHE FILEPATH "The program's icon, an .ico file; none when empty")
+set(LAUNCHER_ICON "" CACHE FILEPATH
+    "The program's icon: an .ico file (the branding page takes a .png too); none when empty")
 set(LAUNCHER_PRODUCT_NAME "Launcher" CACHE STRING "Product name in the version information")
 set(LAUNCHER_COMPANY "Launcher contributors" CACHE STRING "Company in the version information")
 set(LAUNCHER_COPYRIGHT "Copyright (C) 2026 Launcher contributors"
@@ -25,12 +26,70 @@ set(LAUNCHER_FILE_NAME "${LAUNCHER_OUTPUT_NAME}.exe")
 set(LAUNCHER_VERSION_STRINGS
     CompanyName LAUNCHER_COMPANY
     FileDescription LAUNCHER_DESCRIPTION
-    FileVersion PROJECT_VERSION
+    FileVersion LAUNCHER_FILE_VERSION
     InternalName LAUNCHER_OUTPUT_NAME
     LegalCopyright LAUNCHER_COPYRIGHT
     OriginalFilename LAUNCHER_FILE_NAME
     ProductName LAUNCHER_PRODUCT_NAME
-    ProductVersion PROJECT_VERSION)
+    ProductVersion LAUNCHER_PRODUCT_VERSION)
+
+# The fields of the branding page in the release zip (page/), in the order it shows
+# them: each field's kind (name, icon, text, version or level) and the variable that
+# holds its value here. An option's label there is its cache docstring; a field whose
+# variable fills a version string writes that string. A field added here is a field of
+# the page.
+set(LAUNCHER_FILE_VERSION "${PROJECT_VERSION}")
+set(LAUNCHER_PRODUCT_VERSION "${PROJECT_VERSION}")
+set(LAUNCHER_BRANDING_FIELDS
+    name LAUNCHER_OUTPUT_NAME
+    icon LAUNCHER_ICON
+    text LAUNCHER_PRODUCT_NAME
+    text LAUNCHER_DESCRIPTION
+    text LAUNCHER_COMPANY
+    text LAUNCHER_COPYRIGHT
+    version LAUNCHER_FILE_VERSION
+    version LAUNCHER_PRODUCT_VERSION
+    level LAUNCHER_EXECUTION_LEVEL)
+set(LAUNCHER_FILE_VERSION_LABEL "File version")
+set(LAUNCHER_PRODUCT_VERSION_LABEL "Product version")
+
+# write_branding_fields(FILE): the branding fields as JSON, for the page: for each, its
+# kind, option, label, default and the version string it fills (null where none); and
+# the execution levels.
+function(write_branding_fields file)
+  set(fields "[]")
+  set(index 0)
+  set(list ${LAUNCHER_BRANDING_FIELDS})
+  while(list)
+    list(POP_FRONT list kind variable)
+    get_property(label CACHE ${variable} PROPERTY HELPSTRING)
+    if(NOT label)
+      set(label "${${variable}_LABEL}")
+    endif()
+    set(version_string null)
+    set(strings ${LAUNCHER_VERSION_STRINGS})
+    while(strings)
+      list(POP_FRONT strings name source)
+      if(source STREQUAL variable)
+        set(version_string "\"${name}\"")
+      endif()
+    endwhile()
+    quoted_string(label_json CXX "${label}")
+    quoted_string(default_json CXX "${${variable}}")
+    string(JSON fields SET "${fields}" ${index}
+           "{\"kind\": \"${kind}\", \"option\": \"${variable}\", \"label\": ${label_json}, \"default\": ${default_json}, \"versionString\": ${version_string}}")
+    math(EXPR index "${index} + 1")
+  endwhile()
+  set(levels "[]")
+  set(index 0)
+  foreach(level IN LISTS LAUNCHER_EXECUTION_LEVELS)
+    string(JSON levels SET "${levels}" ${index} "\"${level}\"")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  string(JSON json SET "{}" fields "${fields}")
+  string(JSON json SET "${json}" executionLevels "${levels}")
+  file(GENERATE OUTPUT "${file}" CONTENT "${json}\n")
+endfunction()
 
 # quoted_string(VARIABLE RC|CXX TEXT): TEXT as a string literal of a resource script or
 # of C++. A backslash escapes a backslash in both; a quote is doubled in a resource

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The release zip holds the 32-bit program at its top, the 64-bit one in x64/ and the
 # ARM64 one in arm64/, each as built, the example Start.bat with the line ends the command
-# interpreter expects, and the user guide; nothing else. Its SHA-256 lies beside it, as
-# sha256sum -c reads it.
+# interpreter expects, the user guide and brand.html; nothing else. Its SHA-256 lies
+# beside it, as sha256sum -c reads it. Packed again later, it has the same bytes, and
+# every entry carries the time SOURCE_DATE_EPOCH gives.
 # Usage: package_test.sh BUILD_DIR PROGRAM_FILE_NAME X64_BUILD_DIR ARM64_BUILD_DIR
 set -euo pipefail
 build=$1
@@ -30,7 +31,7 @@ folder=$(basename "${zips[0]}" .zip)
 
 expected=$(printf '%s\n' "$folder/$program" "$folder/x64/" "$folder/x64/$program" \
                          "$folder/arm64/" "$folder/arm64/$program" \
-                         "$folder/README.txt" "$folder/Start.bat" | sort)
+                         "$folder/README.txt" "$folder/Start.bat" "$folder/brand.html" | sort)
 actual=$(cmake -E tar tf "${zips[0]}" | sort)
 if [ "$actual" != "$expected" ]; then
   printf 'the zip holds:\n%s\nexpected:\n%s\n' "$actual" "$expected"
@@ -58,4 +59,13 @@ for text in Start.bat README.txt; do
     exit 1
   fi
 done
+# The same zip from a second packing, its staged files copied anew a second later.
+sleep 1
+cpack --config "$build/CPackConfig.cmake" -B "$work/again" >/dev/null
+cmp "${zips[0]}" "$work/again/${zips[0]##*/}" || { echo "a second packing gives another zip"; exit 1; }
+# 2001-09-09 01:46:40 UTC, on every entry.
+SOURCE_DATE_EPOCH=1000000000 cpack --config "$build/CPackConfig.cmake" -B "$work/dated" >/dev/null
+times=$(TZ=UTC unzip -Z -T "$work/dated/${zips[0]##*/}" | awk '$1 ~ /^[-d]/ {print $7}' | sort -u)
+[ "$times" = 20010909.014640 ] || { echo "SOURCE_DATE_EPOCH gives the entries these times: $times"; exit 1; }
+
 echo "${zips[0]##*/}: $(printf '%s ' $actual)"

@@ -1,0 +1,79 @@
+// Makes brand.html: one file that brands the program in a browser, offline. It bundles
+// page.js (and resedit) with esbuild, and carries the branding fields that CMake wrote,
+// each execution level's sentence from the user guide, and the programs of the release
+// as base64. Its Content-Security-Policy allows its own script and style by their hashes
+// and nothing else: no connection, no other script.
+// Usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html PROGRAM...
+import { createHash } from 'node:crypto';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import { build } from 'esbuild';
+import { programMachine } from './src/branding.js';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const { values: options, positionals: programs } = parseArgs({
+  options: { fields: { type: 'string' }, guide: { type: 'string' }, out: { type: 'string' } },
+  allowPositionals: true,
+});
+if (!options.fields || !options.guide || !options.out || programs.length === 0) {
+  console.error('usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html PROGRAM...');
+  process.exit(2);
+}
+
+const { fields, executionLevels } = JSON.parse(readFileSync(options.fields, 'utf8'));
+
+// The guide lists each level as "    LEVEL[, the default]: sentence", continued on lines
+// indented further.
+const guide = readFileSync(options.guide, 'utf8').replace(/\r/g, '');
+const levels = executionLevels.map((level) => {
+  const found = new RegExp(`^ {4}${level}(?:, the default)?: (.*(?:\\n {6}.*)*)`, 'm').exec(guide);
+  if (!found) throw new Error(`${options.guide} says nothing of the execution level ${level}`);
+  const sentence = found[1].replace(/\s+/g, ' ');
+  return { level, sentence: sentence[0].toUpperCase() + sentence.slice(1) };
+});
+
+for (const path of programs) {
+  if (!existsSync(path)) {
+    console.error(`build.mjs: ${path} is missing: build its tree first (scripts/package builds every tree the zip holds)`);
+    process.exit(1);
+  }
+}
+const machineOrder = ['x86', 'x64', 'arm64'];
+const embedded = programs
+  .map((path) => {
+    const bytes = new Uint8Array(readFileSync(path));
+    return { machine: programMachine(bytes), base64: Buffer.from(bytes).toString('base64') };
+  })
+  .sort((a, b) => machineOrder.indexOf(a.machine) - machineOrder.indexOf(b.machine));
+
+const bundle = await build({
+  entryPoints: [join(here, 'src/page.js')],
+  bundle: true,
+  write: false,
+  format: 'iife',
+  minify: true,
+  target: 'es2020',
+  logLevel: 'warning',
+});
+// A script element ends at the first "</script": none may stand inside it.
+const script = bundle.outputFiles[0].text.replace(/<\/(script)/gi, '<\\/$1');
+const style = readFileSync(join(here, 'src/page.css'), 'utf8');
+const data = JSON.stringify({ fields, levels, programs: embedded }).replace(/</g, '\\u003c');
+const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+const policy = [
+  "default-src 'none'",
+  `script-src ${hash(script)}`,
+  `style-src ${hash(style)}`,
+  'img-src blob:',
+  "form-action 'none'",
+  "base-uri 'none'",
+].join('; ');
+
+const page = readFileSync(join(here, 'src/brand.html'), 'utf8')
+  .replace('{{policy}}', () => policy)
+  .replace('{{style}}', () => style)
+  .replace('{{data}}', () => data)
+  .replace('{{script}}', () => script);
+writeFileSync(options.out, page);

@@ -1,0 +1,268 @@
+// The branding of a built program, read and written with resedit: the page's logic,
+// free of the page, so that Node tests it too. Every function takes and returns bytes
+// (Uint8Array) and plain objects, and throws a BrandingError with a message for the user
+// where the input is bad.
+import { NtExecutable, NtExecutableResource, Resource, Data } from 'resedit';
+import { calculateCheckSumForPE } from 'pe-library';
+
+export class BrandingError extends Error {}
+
+// The machines whose programs the release holds, by their COFF machine number.
+export const MACHINES = { 0x014c: 'x86', 0x8664: 'x64', 0xaa64: 'arm64' };
+
+// The sizes of the images of an icon made from one picture. The largest stays PNG.
+export const ICON_SIZES = [16, 20, 24, 32, 40, 48, 64, 256];
+
+const RT_ICON = 3;
+const RT_GROUP_ICON = 14;
+const RT_VERSION = 16;
+const RT_MANIFEST = 24;
+const ICON_GROUP = 1;
+const MANIFEST_ID = 1;
+const UNICODE_CODE_PAGE = 1200;
+// U.S. English, the language of the program's own resources.
+const DEFAULT_LANGUAGE = 1033;
+const CERTIFICATE_DIRECTORY = 4;
+
+const view = (bytes) => new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+
+// The offset of the "PE\0\0" signature, or -1 where the bytes are no PE file.
+function peHeaderOffset(bytes) {
+  if (bytes.length < 64 || bytes[0] !== 0x4d || bytes[1] !== 0x5a) return -1;
+  const offset = view(bytes).getUint32(0x3c, true);
+  if (offset + 24 > bytes.length) return -1;
+  const signature = view(bytes).getUint32(offset, true);
+  return signature === 0x00004550 ? offset : -1;
+}
+
+// The machine of a Windows program ('x86', 'x64' or 'arm64'); throws for anything else.
+export function programMachine(bytes) {
+  const offset = peHeaderOffset(bytes);
+  const machine = offset < 0 ? undefined : MACHINES[view(bytes).getUint16(offset + 4, true)];
+  if (!machine) throw new BrandingError('This file is not a Windows program for x86, x64 or ARM64.');
+  return machine;
+}
+
+function isSigned(bytes) {
+  const offset = peHeaderOffset(bytes);
+  const data = view(bytes);
+  const optional = offset + 24;
+  // The data directories follow the optional header's fixed part: 96 bytes in PE32, 112 in PE32+.
+  const directories = optional + (data.getUint16(optional, true) === 0x20b ? 112 : 96);
+  const count = data.getUint32(directories - 4, true);
+  return count > CERTIFICATE_DIRECTORY && data.getUint32(directories + 8 * CERTIFICATE_DIRECTORY + 4, true) !== 0;
+}
+
+function openProgram(bytes) {
+  const machine = programMachine(bytes);
+  if (isSigned(bytes)) {
+    throw new BrandingError(
+      'This program is signed, and branding it would break its signature. Brand an unsigned copy first, then sign the branded program.');
+  }
+  let exe;
+  try {
+    exe = NtExecutable.from(bytes);
+  } catch (error) {
+    throw new BrandingError(`This Windows program cannot be read: ${error.message}`);
+  }
+  const resources = NtExecutableResource.from(exe);
+  const versionInfo = Resource.VersionInfo.fromEntries(resources.entries)[0];
+  const manifest = resources.entries.find((e) => e.type === RT_MANIFEST && e.id === MANIFEST_ID);
+  if (!versionInfo || !manifest) {
+    throw new BrandingError('This program has no version information or no manifest: it is not one of ours.');
+  }
+  const version = resources.entries.find((e) => e.type === RT_VERSION);
+  return { machine, exe, resources, versionInfo, manifest, language: version.lang ?? DEFAULT_LANGUAGE };
+}
+
+// A version of one to four numbers from 0 to 65535, as its four numbers.
+export function parseVersion(text) {
+  const parts = String(text).trim().split('.');
+  if (parts.length > 4 || !parts.every((part) => /^\d{1,5}$/.test(part) && Number(part) <= 65535)) {
+    throw new BrandingError(
+      `"${text}" is no version: give one to four numbers from 0 to 65535, with dots between them, such as 2.1.0.0.`);
+  }
+  return [0, 1, 2, 3].map((i) => Number(parts[i] ?? 0));
+}
+
+const RESERVED_NAMES = /^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\..*)?$/i;
+
+// A file name, without .exe, that Windows can use; throws with the reason otherwise.
+export function checkFileName(name) {
+  if (name === '') throw new BrandingError('Give the program a file name.');
+  if (/[\\/:*?"<>|\u0000-\u001f]/.test(name)) {
+    throw new BrandingError('A file name cannot hold any of \\ / : * ? " < > | or control characters.');
+  }
+  if (/[. ]$/.test(name)) throw new BrandingError('A file name cannot end with a dot or a blank.');
+  if (RESERVED_NAMES.test(name)) {
+    throw new BrandingError(`"${name}" is a name Windows keeps for a device: choose another.`);
+  }
+  return name;
+}
+
+// An icon file from the bytes of an .ico file or a picture's images; throws for
+// anything that is neither a readable .ico nor a PNG (which the page turns into images).
+export function readIconFile(bytes) {
+  const isIco = bytes.length >= 6 && view(bytes).getUint16(0, true) === 0 && view(bytes).getUint16(2, true) === 1;
+  if (!isIco) throw new BrandingError('The icon must be an .ico or a .png file.');
+  let icon;
+  try {
+    icon = Data.IconFile.from(bytes);
+  } catch {
+    icon = null;
+  }
+  const count = view(bytes).getUint16(4, true);
+  if (!icon || count === 0 || icon.icons.length !== count) {
+    throw new BrandingError('This .ico file is broken: it cannot be read.');
+  }
+  return icon;
+}
+
+export const isPng = (bytes) =>
+  bytes.length >= 8 && [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a].every((b, i) => bytes[i] === b);
+
+// An .ico file from square images: each { size, rgba } (RGBA rows, top first) becomes a
+// 32-bit image, and each { size, png } is kept as it is, PNG-compressed.
+export function iconFromImages(images) {
+  const icon = new Data.IconFile();
+  icon.icons = images.map(({ size, rgba, png }) => {
+    if (png) return { width: size % 256, height: size % 256, data: Data.RawIconItem.from(png, size, size, 32) };
+    return { data: Data.IconItem.from(size, size, deviceIndependentBitmap(size, rgba)) };
+  });
+  return new Uint8Array(icon.generate());
+}
+
+// An icon image's bitmap: its header, the colours as BGRA rows from the bottom up, and
+// an AND mask of the fully transparent pixels, each row padded to four bytes.
+function deviceIndependentBitmap(size, rgba) {
+  const maskRow = Math.ceil(size / 32) * 4;
+  const bytes = new Uint8Array(40 + size * size * 4 + maskRow * size);
+  const data = view(bytes);
+  data.setUint32(0, 40, true);
+  data.setInt32(4, size, true);
+  data.setInt32(8, size * 2, true); // the colours and the mask
+  data.setUint16(12, 1, true);
+  data.setUint16(14, 32, true);
+  data.setUint32(20, size * size * 4 + maskRow * size, true);
+  for (let y = 0; y < size; ++y) {
+    const row = size - 1 - y;
+    for (let x = 0; x < size; ++x) {
+      const from = (y * size + x) * 4;
+      const to = 40 + (row * size + x) * 4;
+      bytes[to] = rgba[from + 2];
+      bytes[to + 1] = rgba[from + 1];
+      bytes[to + 2] = rgba[from];
+      bytes[to + 3] = rgba[from + 3];
+      if (rgba[from + 3] === 0) bytes[40 + size * size * 4 + row * maskRow + (x >> 3)] |= 0x80 >> (x & 7);
+    }
+  }
+  return bytes;
+}
+
+const versionText = (ms, ls) => [ms >>> 16, ms & 0xffff, ls >>> 16, ls & 0xffff].join('.');
+
+function stringLanguage(versionInfo, language) {
+  return versionInfo.getAllLanguagesForStringValues()[0] ?? { lang: language, codepage: UNICODE_CODE_PAGE };
+}
+
+// The icon group 1 as an .ico file, or null where the program has none.
+function iconOf(resources, language) {
+  const group = Resource.IconGroupEntry.fromEntries(resources.entries)
+    .find((g) => g.id === ICON_GROUP && g.lang === language);
+  if (!group) return null;
+  const icon = new Data.IconFile();
+  const images = group.getIconItemsFromEntries(resources.entries);
+  icon.icons = group.icons.map((entry, i) => ({
+    width: entry.width, height: entry.height, colors: entry.colorCount, planes: entry.planes,
+    bitCount: entry.bitCount, data: images[i],
+  }));
+  return new Uint8Array(icon.generate());
+}
+
+// A program's branding: its machine, its version strings, versions, level and icon.
+export function readProgram(bytes) {
+  const { machine, resources, versionInfo, manifest, language } = openProgram(bytes);
+  const strings = versionInfo.getStringValues(stringLanguage(versionInfo, language));
+  const fixed = versionInfo.fixedInfo;
+  const level = /<requestedExecutionLevel\s+level="([^"]*)"/.exec(manifestText(manifest))?.[1] ?? '';
+  return {
+    machine,
+    name: strings.InternalName ?? '',
+    strings,
+    fileVersion: versionText(fixed.fileVersionMS, fixed.fileVersionLS),
+    productVersion: versionText(fixed.productVersionMS, fixed.productVersionLS),
+    level,
+    icon: iconOf(resources, language),
+  };
+}
+
+// The manifest's text, with any byte-order mark kept, so that it is written back as it was.
+const manifestText = (entry) => new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(entry.bin);
+
+// The resources' order in the file: by type, name and language, numbers after names as
+// in the resource directory, so that the same inputs give the same bytes.
+function compareEntries(a, b) {
+  for (const key of ['type', 'id', 'lang']) {
+    const x = a[key];
+    const y = b[key];
+    if (x === y) continue;
+    if (typeof x !== typeof y) return typeof x === 'string' ? -1 : 1;
+    return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+// pe-library 2.0.1 writes section names through Buffer where there is one; without it
+// (in a browser) it writes every name as "........". The names it read are right, so
+// they are written again here, as the 8 ASCII bytes of the section table.
+function writeSectionNames(bytes, sections) {
+  const offset = peHeaderOffset(bytes);
+  const data = view(bytes);
+  const table = offset + 24 + data.getUint16(offset + 20, true);
+  sections.forEach((section, i) => {
+    const name = new TextEncoder().encode(section.info.name);
+    bytes.fill(0, table + i * 40, table + i * 40 + 8);
+    bytes.set(name.subarray(0, 8), table + i * 40);
+  });
+}
+
+// The program branded: { name, strings: { ProductName, ... }, fileVersion,
+// productVersion, level, icon (an .ico file's bytes, or null to keep the program's) }.
+export function brandProgram(bytes, branding) {
+  const { exe, resources, versionInfo, manifest, language } = openProgram(bytes);
+  const name = checkFileName(branding.name);
+  const fileVersion = parseVersion(branding.fileVersion);
+  const productVersion = parseVersion(branding.productVersion);
+
+  // The versions first: setting them writes their strings too, which are set after.
+  versionInfo.setFileVersion(...fileVersion, language);
+  versionInfo.setProductVersion(...productVersion, language);
+  versionInfo.setStringValues(stringLanguage(versionInfo, language), {
+    ...branding.strings,
+    FileVersion: fileVersion.join('.'),
+    ProductVersion: productVersion.join('.'),
+    InternalName: name,
+    OriginalFilename: `${name}.exe`,
+  });
+  versionInfo.outputToResourceEntries(resources.entries);
+
+  if (branding.icon) {
+    const images = readIconFile(branding.icon).icons.map((item) => item.data);
+    // In the program's language: a group of another language would be a second group 1.
+    Resource.IconGroupEntry.replaceIconsForResource(resources.entries, ICON_GROUP, language, images);
+  }
+
+  const text = manifestText(manifest);
+  const levelPattern = /(<requestedExecutionLevel\s+level=")[^"]*(")/;
+  if (!levelPattern.test(text)) throw new BrandingError('The program\'s manifest asks for no execution level.');
+  manifest.bin = new TextEncoder().encode(text.replace(levelPattern, `$1${branding.level}$2`)).buffer;
+
+  resources.entries.sort(compareEntries);
+  // The resource section may shrink, where a smaller icon replaces a bigger one.
+  resources.outputResource(exe, false, true);
+  const output = new Uint8Array(exe.generate());
+  writeSectionNames(output, exe.getAllSections());
+  // pe-library updates the checksum only where it was not 0, and lld-link writes 0.
+  calculateCheckSumForPE(output.buffer, true);
+  return output;
+}

@@ -1,0 +1,214 @@
+// The branding logic against the built programs, in Node: what it writes, what it
+// reads back, what it refuses. The programs are given by CTest:
+//   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe node --test page/src/
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { NtExecutable, NtExecutableResource, Resource, Data } from 'resedit';
+import {
+  BrandingError, ICON_SIZES, brandProgram, checkFileName, iconFromImages, isPng, parseVersion,
+  readIconFile, readProgram,
+} from './branding.js';
+
+const programs = (process.env.LAUNCHER_TEST_PROGRAMS ?? '').split(':').filter(Boolean)
+  .map((path) => ({ path, bytes: new Uint8Array(readFileSync(path)) }));
+const toolIcon = new Uint8Array(readFileSync(new URL('../../tests/fixtures/tool.ico', import.meta.url)));
+
+test('the programs to brand are given', () => {
+  assert.equal(programs.length, 3, 'LAUNCHER_TEST_PROGRAMS names the x86, x64 and ARM64 programs');
+  assert.deepEqual(programs.map(({ bytes }) => readProgram(bytes).machine).sort(), ['arm64', 'x64', 'x86']);
+});
+
+const branding = {
+  name: 'Acme Tool 日本',
+  strings: {
+    ProductName: 'Acme "Quoted" Tool',
+    CompanyName: 'Ünïcode & Söhne 日本',
+    FileDescription: 'Starts Acme; 100% batch',
+    LegalCopyright: '© 2026 Acme Ltd.',
+  },
+  fileVersion: '2.3.4.5',
+  productVersion: '7.8',
+  level: 'requireAdministrator',
+  icon: toolIcon,
+};
+
+// A picture's images as the page makes them: a red square, transparent at its corners.
+function picture() {
+  return ICON_SIZES.map((size) => {
+    if (size >= 256) return { size, png: new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 1, 2, 3]) };
+    const rgba = new Uint8Array(size * size * 4);
+    for (let i = 0; i < size * size; ++i) rgba.set([255, 0, 0, i === 0 ? 0 : 255], i * 4);
+    return { size, rgba };
+  });
+}
+
+// The PE checksum as Windows' CheckSumMappedFile computes it, written out apart from the
+// library's: 16-bit words added with their carries, the checksum field as 0, plus the size.
+function peCheckSum(bytes) {
+  const field = new DataView(bytes.buffer, bytes.byteOffset).getUint32(0x3c, true) + 24 + 64;
+  let sum = 0;
+  for (let i = 0; i < bytes.length; i += 2) {
+    if (i >= field && i < field + 4) continue;
+    sum += bytes[i] | ((bytes[i + 1] ?? 0) << 8);
+    sum = (sum & 0xffff) + (sum >>> 16);
+  }
+  return ((sum & 0xffff) + (sum >>> 16) + bytes.length) >>> 0;
+}
+const storedCheckSum = (bytes) =>
+  new DataView(bytes.buffer, bytes.byteOffset).getUint32(new DataView(bytes.buffer, bytes.byteOffset).getUint32(0x3c, true) + 24 + 64, true);
+
+const resourcesOf = (bytes) => NtExecutableResource.from(NtExecutable.from(bytes)).entries;
+const sectionNames = (bytes) => NtExecutable.from(bytes).getAllSections().map((s) => s.info.name);
+const text = (bytes) => new TextDecoder().decode(bytes);
+
+for (const { bytes } of programs) {
+  const machine = readProgram(bytes).machine;
+
+  test(`${machine}: the branded program reads back as it was branded`, () => {
+    const branded = brandProgram(bytes, branding);
+    const read = readProgram(branded);
+    assert.equal(read.machine, machine);
+    assert.equal(read.name, branding.name);
+    assert.deepEqual(read.strings, {
+      ...readProgram(bytes).strings,
+      ...branding.strings,
+      FileVersion: '2.3.4.5',
+      ProductVersion: '7.8.0.0',
+      InternalName: branding.name,
+      OriginalFilename: `${branding.name}.exe`,
+    });
+    assert.equal(read.fileVersion, '2.3.4.5');
+    assert.equal(read.productVersion, '7.8.0.0');
+    assert.equal(read.level, 'requireAdministrator');
+  });
+
+  test(`${machine}: the icon is group 1 in the program's language, with the icon file's images`, () => {
+    const entries = resourcesOf(brandProgram(bytes, branding));
+    const groups = entries.filter((e) => e.type === 14);
+    assert.deepEqual(groups.map((g) => [g.id, g.lang]), [[1, 1033]]);
+    const icon = readIconFile(toolIcon);
+    const images = entries.filter((e) => e.type === 3);
+    assert.deepEqual(images.map((e) => new Uint8Array(e.bin)),
+      icon.icons.map((item) => new Uint8Array(item.data.generate())));
+  });
+
+  test(`${machine}: a smaller icon leaves no image of the old one, and the file shrinks back`, () => {
+    const small = iconFromImages(picture().slice(0, 1));
+    const direct = brandProgram(bytes, { ...branding, icon: small });
+    const over = brandProgram(brandProgram(bytes, branding), { ...branding, icon: small });
+    assert.equal(resourcesOf(over).filter((e) => e.type === 3).length, 1);
+    assert.deepEqual(over, direct);
+  });
+
+  test(`${machine}: the manifest changes in its level alone`, () => {
+    const manifest = (b) => text(resourcesOf(b).find((e) => e.type === 24).bin);
+    const before = manifest(bytes);
+    const after = manifest(brandProgram(bytes, branding));
+    assert.equal(after, before.replace(/level="asInvoker"/, 'level="requireAdministrator"'));
+    assert.notEqual(after, before);
+  });
+
+  test(`${machine}: the checksum is right, and the section names are the program's`, () => {
+    const branded = brandProgram(bytes, branding);
+    assert.equal(storedCheckSum(branded), peCheckSum(branded));
+    assert.deepEqual(sectionNames(branded), sectionNames(bytes));
+  });
+
+  test(`${machine}: without Node's Buffer, as in a browser, the bytes are the same`, () => {
+    const withBuffer = brandProgram(bytes, branding);
+    const buffer = globalThis.Buffer;
+    let without;
+    try {
+      delete globalThis.Buffer;
+      without = brandProgram(bytes, branding);
+    } finally {
+      globalThis.Buffer = buffer;
+    }
+    assert.deepEqual(sectionNames(without), sectionNames(bytes));
+    assert.deepEqual(without, withBuffer);
+  });
+
+  test(`${machine}: branding again with what it reads back changes no byte`, () => {
+    const branded = brandProgram(bytes, branding);
+    const read = readProgram(branded);
+    const again = brandProgram(branded, { ...read, icon: read.icon });
+    assert.deepEqual(again, branded);
+    assert.deepEqual(brandProgram(branded, { ...read, icon: null }), branded);
+    assert.deepEqual(brandProgram(bytes, branding), branded);
+  });
+
+  test(`${machine}: a signed program is refused`, () => {
+    // The certificate table's entry in the data directories, as a signature sets it.
+    const signed = new Uint8Array(bytes);
+    const data = new DataView(signed.buffer);
+    const optional = data.getUint32(0x3c, true) + 24;
+    const directories = optional + (data.getUint16(optional, true) === 0x20b ? 112 : 96);
+    data.setUint32(directories + 4 * 8, signed.length, true);
+    data.setUint32(directories + 4 * 8 + 4, 8, true);
+    assert.throws(() => brandProgram(signed, branding), (error) =>
+      error instanceof BrandingError && /signed/.test(error.message) && /then sign/.test(error.message));
+  });
+}
+
+test('a file that is no Windows program for x86, x64 or ARM64 is refused', () => {
+  const arm32 = new Uint8Array(programs[0].bytes);
+  const header = new DataView(arm32.buffer).getUint32(0x3c, true);
+  new DataView(arm32.buffer).setUint16(header + 4, 0x01c4, true);
+  for (const bytes of [new TextEncoder().encode('@echo off\r\n'), new Uint8Array(0), toolIcon, arm32,
+    programs[0].bytes.subarray(0, 100)]) {
+    assert.throws(() => readProgram(bytes), (error) => error instanceof BrandingError
+      && /not a Windows program for x86, x64 or ARM64/.test(error.message));
+  }
+});
+
+test('versions: one to four numbers from 0 to 65535, the missing ones 0', () => {
+  for (const [given, parts] of [
+    ['1', [1, 0, 0, 0]], ['2.3', [2, 3, 0, 0]], ['65535.0.1', [65535, 0, 1, 0]], ['0.0.0.0', [0, 0, 0, 0]],
+    ['1.2.3.4', [1, 2, 3, 4]], ['007.1', [7, 1, 0, 0]],
+  ]) {
+    assert.deepEqual(parseVersion(given), parts, given);
+  }
+  for (const bad of ['', '1.2.3.4.5', '65536', '1.-1', '1..2', 'v1', '1.2.', '+1', '1e3', '1 2', '١', '0x10']) {
+    assert.throws(() => parseVersion(bad), BrandingError, bad);
+  }
+});
+
+test('file names: what Windows can use, and nothing else', () => {
+  for (const good of ['Acme Tool', 'launcher', '日本のツール', 'CONSOLE', 'con-tool', 'COM0', 'LPT10', 'a.b', '.hidden']) {
+    assert.equal(checkFileName(good), good);
+  }
+  for (const bad of ['', ...'\\/:*?"<>|'.split('').map((c) => `a${c}b`), 'tool.', 'tool ', 'CON', 'con.txt',
+    'Prn', 'AUX.exe', 'NUL', 'COM1', 'com9.tar.gz', 'LPT1', 'lpt9', 'tab\tname']) {
+    assert.throws(() => checkFileName(bad), BrandingError, JSON.stringify(bad));
+  }
+});
+
+test('an icon made from a picture has every size, the largest as PNG, transparency in its mask', () => {
+  const icon = Data.IconFile.from(iconFromImages(picture()));
+  assert.deepEqual(icon.icons.map((item) => item.width || 256), ICON_SIZES);
+  const largest = icon.icons.at(-1).data;
+  assert.ok(largest.isRaw() && isPng(new Uint8Array(largest.bin)));
+  const sixteen = icon.icons[0].data;
+  assert.equal(sixteen.bitmapInfo.bitCount, 32);
+  // The top-left pixel is transparent: its mask bit is in the last mask row (bottom-up).
+  const masks = new Uint8Array(sixteen.masks);
+  assert.equal(masks[15 * 4], 0x80);
+  assert.equal(masks.reduce((sum, b) => sum + b, 0), 0x80);
+  // Red, written as BGRA, in the first pixel of the bottom row.
+  assert.deepEqual([...new Uint8Array(sixteen.pixels, 0, 4)], [0, 0, 255, 255]);
+});
+
+test('a broken icon or one of another kind is refused', () => {
+  for (const bad of [toolIcon.subarray(0, 30), new TextEncoder().encode('GIF89a....'),
+    new Uint8Array([0, 0, 1, 0, 0, 0]), programs[0]?.bytes ?? new Uint8Array(1)]) {
+    assert.throws(() => readIconFile(bad), BrandingError);
+  }
+  assert.throws(() => brandProgram(programs[0].bytes, { ...branding, icon: toolIcon.subarray(0, 30) }), BrandingError);
+});
+
+test('a bad name or version brands nothing', () => {
+  assert.throws(() => brandProgram(programs[0].bytes, { ...branding, name: 'CON' }), BrandingError);
+  assert.throws(() => brandProgram(programs[0].bytes, { ...branding, fileVersion: '1.2.3.65536' }), BrandingError);
+  assert.throws(() => brandProgram(programs[0].bytes, { ...branding, productVersion: '' }), BrandingError);
+});

@@ -1,0 +1,242 @@
+// Drives brand.html, opened from the unpacked release zip, in Debian's Chromium, as a user
+// would: brands one machine's program with every field filled, opens the download in the
+// page again, brands the zip's own program file, and tries every bad input. What it
+// downloads lands in OUT for the shell test to read back, run and sign:
+//   OUT/branded.exe   the page's download
+//   OUT/icon.ico      the icon the page made from a PNG (--icon-png only)
+// Usage: node drive_brand_page.mjs --page brand.html --machine x86|x64|arm64
+//          --program ZIP_PROGRAM --icon FILE [--icon-png] --signed SIGNED.exe
+//          --not-a-program FILE --out OUT
+// It prints what failed and ends with 1, or ends with 0.
+import { createRequire } from 'node:module';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { parseArgs } from 'node:util';
+import { ICON_SIZES, isPng, readIconFile, readProgram } from '../../page/src/branding.js';
+
+const require = createRequire(new URL('../../page/package.json', import.meta.url));
+const puppeteer = require('puppeteer-core');
+
+const { values: args } = parseArgs({
+  options: {
+    page: { type: 'string' }, machine: { type: 'string' }, program: { type: 'string' },
+    icon: { type: 'string' }, 'icon-png': { type: 'boolean', default: false },
+    signed: { type: 'string' }, 'not-a-program': { type: 'string' }, out: { type: 'string' },
+  },
+});
+
+let failures = 0;
+function check(ok, message) {
+  if (!ok) {
+    console.log(`FAILED: ${message}`);
+    failures += 1;
+  }
+}
+
+// Every field, with text that needs care: quotes, &, %, ©, and characters outside ASCII.
+const fields = {
+  LAUNCHER_OUTPUT_NAME: 'Acme Tool 日本',
+  LAUNCHER_PRODUCT_NAME: 'Acme "Quoted" Tool',
+  LAUNCHER_DESCRIPTION: 'Starts Acme; 100% batch',
+  LAUNCHER_COMPANY: 'Ünïcode & Söhne 日本',
+  LAUNCHER_COPYRIGHT: '© 2026 Acme Ltd.',
+  LAUNCHER_FILE_VERSION: '2.3.4.5',
+  LAUNCHER_PRODUCT_VERSION: '2.3.4.5',
+};
+const level = 'requireAdministrator';
+
+const work = mkdtempSync(join(tmpdir(), 'brand-page-'));
+const browser = await puppeteer.launch({
+  executablePath: '/usr/lib/chromium/chromium',
+  headless: true,
+  userDataDir: join(work, 'profile'),
+  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'],
+});
+
+try {
+  const session = await browser.target().createCDPSession();
+  const downloads = join(work, 'downloads');
+  mkdirSync(downloads);
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
+  let started = 0;
+  const finished = new Map();
+  session.on('Browser.downloadWillBegin', () => { started += 1; });
+  session.on('Browser.downloadProgress', (event) => {
+    if (event.state === 'completed' || event.state === 'canceled') finished.get(event.guid)?.(event.state);
+  });
+  // The bytes of the download that ACTION starts, and the name the page gave it.
+  async function download(action) {
+    const begun = new Promise((resolve) => session.once('Browser.downloadWillBegin', resolve));
+    await action();
+    // A guard, not a measure: a download that has not begun in a minute never will.
+    let timer;
+    const never = new Promise((resolve) => { timer = setTimeout(resolve, 60000, null); });
+    const begin = await Promise.race([begun, never]);
+    clearTimeout(timer);
+    if (!begin) throw new Error(`no download began; the page says: ${(await status()).text}`);
+    const { guid, suggestedFilename } = begin;
+    const state = await new Promise((resolve) => finished.set(guid, resolve));
+    if (state !== 'completed') throw new Error(`the download of ${suggestedFilename} was ${state}`);
+    return { name: suggestedFilename, bytes: new Uint8Array(readFileSync(join(downloads, guid))) };
+  }
+
+  const page = await browser.newPage();
+  // Anything but the page itself and its own blobs is a request it must not make.
+  const requests = [];
+  page.on('request', (request) => {
+    if (!request.url().startsWith('blob:') && !request.url().startsWith('data:')) requests.push(request.url());
+  });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  const pageUrl = pathToFileURL(args.page).href;
+
+  async function open() {
+    await page.goto(pageUrl, { waitUntil: 'load' });
+    await page.waitForFunction(() => document.getElementById('LAUNCHER_OUTPUT_NAME').value !== '');
+  }
+  const status = () => page.$eval('#status', (s) => ({ text: s.textContent, error: s.classList.contains('error') }));
+  const formValues = () => page.evaluate((names) => ({
+    ...Object.fromEntries(names.map((name) => [name, document.getElementById(name).value])),
+    level: document.querySelector('input[name="level"]:checked')?.value,
+  }), Object.keys(fields));
+
+  async function chooseMachine() {
+    await page.click(`#machine-${args.machine}`);
+    await page.waitForFunction(() => document.getElementById('LAUNCHER_OUTPUT_NAME').value !== '');
+  }
+  async function fill(values) {
+    await page.evaluate((values) => {
+      for (const [id, value] of Object.entries(values)) document.getElementById(id).value = value;
+    }, values);
+    await page.click(`#level-${level}`);
+  }
+  async function chooseIcon(path) {
+    await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+    await (await page.$('#LAUNCHER_ICON')).uploadFile(path);
+    await page.waitForFunction(() => document.querySelectorAll('#icon-previews img').length === 3
+      || document.getElementById('status').classList.contains('error'));
+  }
+  async function openProgram(path) {
+    await page.evaluate(() => {
+      document.getElementById('LAUNCHER_OUTPUT_NAME').value = '';
+      document.getElementById('status').textContent = '';
+    });
+    await (await page.$('#program-file')).uploadFile(path);
+    await page.waitForFunction(() => document.getElementById('LAUNCHER_OUTPUT_NAME').value !== ''
+      || document.getElementById('status').classList.contains('error'));
+  }
+
+  console.log(`${args.machine}: opening the page`);
+  // The page as a user gets it: its policy forbids every connection.
+  await open();
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
+  check(/^default-src 'none';/.test(policy), `the page's policy: ${policy}`);
+  check(!/connect-src|\*|https?:/.test(policy), `the page's policy allows connections: ${policy}`);
+  const unlabelled = await page.$$eval('input, select, textarea, button', (controls) => controls
+    .filter((c) => c.type !== 'submit' && c.labels.length === 0).map((c) => c.id));
+  check(unlabelled.length === 0, `controls without a label: ${unlabelled}`);
+
+  console.log(`${args.machine}: branding with every field`);
+  // Branded with every field.
+  await chooseMachine();
+  await fill(fields);
+  await chooseIcon(args.icon);
+  let icon = null;
+  if (args['icon-png']) {
+    check((await page.$eval('#save-icon', (a) => a.hidden)) === false, 'the page offers no .ico of the PNG');
+    icon = await download(() => page.$eval('#save-icon', (link) => link.click()));
+    writeFileSync(join(args.out, 'icon.ico'), icon.bytes);
+    const file = readIconFile(icon.bytes);
+    check(JSON.stringify(file.icons.map((item) => item.width || 256)) === JSON.stringify(ICON_SIZES),
+      `the icon's sizes: ${file.icons.map((item) => item.width)}`);
+    check(file.icons.at(-1).data.isRaw() && isPng(new Uint8Array(file.icons.at(-1).data.bin)),
+      'the 256-pixel image is not PNG');
+    // The picture is wider than high: its 16-pixel image has a transparent top row and
+    // bottom row (the mask's rows run from the bottom up), and opaque pixels in between.
+    const sixteen = file.icons[0].data;
+    const alpha = (row, x) => new Uint8Array(sixteen.pixels)[((15 - row) * 16 + x) * 4 + 3];
+    check(alpha(0, 8) === 0 && alpha(15, 8) === 0 && alpha(8, 8) === 255,
+      `the wide picture is not centred on transparency: alpha ${alpha(0, 8)}, ${alpha(8, 8)}, ${alpha(15, 8)}`);
+  }
+  const previews = await page.$$eval('#icon-previews img', (images) => images.map((i) => `${i.width}x${i.height}`));
+  check(previews.join() === '16x16,32x32,48x48', `the icon's previews: ${previews}`);
+  const branded = await download(() => page.$eval('#download', (button) => button.click()));
+  check(branded.name === `${fields.LAUNCHER_OUTPUT_NAME}.exe`, `the download's name: ${branded.name}`);
+  writeFileSync(join(args.out, 'branded.exe'), branded.bytes);
+  check(!(await status()).error, `the page reports: ${(await status()).text}`);
+
+  console.log(`${args.machine}: branding the zip's program file`);
+  // The same inputs again, on the program file from the zip: the same bytes.
+  await open();
+  await openProgram(args.program);
+  await fill(fields);
+  await chooseIcon(args.icon);
+  const fromFile = await download(() => page.$eval('#download', (button) => button.click()));
+  check(Buffer.compare(fromFile.bytes, branded.bytes) === 0,
+    'the zip\'s program file, branded alike, differs from the embedded one branded');
+
+  console.log(`${args.machine}: opening the download again`);
+  // The download, opened again: its values fill the form, and branding it unchanged
+  // gives the same bytes.
+  const downloaded = join(work, `${fields.LAUNCHER_OUTPUT_NAME}.exe`);
+  writeFileSync(downloaded, branded.bytes);
+  await open();
+  await openProgram(downloaded);
+  const shown = await formValues();
+  const expected = { ...fields, level };
+  check(JSON.stringify(shown) === JSON.stringify(expected),
+    `the form shows ${JSON.stringify(shown)}, expected ${JSON.stringify(expected)}`);
+  const again = await download(() => page.$eval('#download', (button) => button.click()));
+  check(Buffer.compare(again.bytes, branded.bytes) === 0, 'branding the download again changed it');
+  check(readProgram(again.bytes).machine === args.machine, 'the download is for another machine');
+
+  console.log(`${args.machine}: trying bad input`);
+  // Bad input: a message in the status region, and no download.
+  const notPng = join(work, 'not-an-icon.png');
+  writeFileSync(notPng, 'GIF89a, not a PNG');
+  const brokenPng = join(work, 'broken.png');
+  writeFileSync(brokenPng, Buffer.concat([Buffer.from('\x89PNG\r\n\x1a\n', 'latin1'), Buffer.alloc(40, 7)]));
+  const brokenIco = join(work, 'broken.ico');
+  writeFileSync(brokenIco, readFileSync(new URL('../fixtures/tool.ico', import.meta.url)).subarray(0, 40));
+  const badCases = [
+    ...[['1.2.3.4.5', 'LAUNCHER_FILE_VERSION'], ['65536', 'LAUNCHER_FILE_VERSION'], ['2.x', 'LAUNCHER_PRODUCT_VERSION'],
+      ['', 'LAUNCHER_PRODUCT_VERSION'], ['1..2', 'LAUNCHER_FILE_VERSION']]
+      .map(([value, id]) => ({ what: `version "${value}"`, set: { [id]: value }, message: /is no version/ })),
+    ...['', 'a\\b', 'a/b', 'a:b', 'a*b', 'a?b', 'a"b', 'a<b', 'a>b', 'a|b', 'tool.', 'tool ', 'CON', 'prn', 'AUX',
+      'NUL.txt', 'COM1', 'com9', 'LPT1', 'lpt9.exe']
+      .map((name) => ({ what: `file name "${name}"`, set: { LAUNCHER_OUTPUT_NAME: name }, message: /file name|name Windows keeps/ })),
+    { what: 'an icon that is neither ICO nor PNG', icon: notPng, message: /must be an \.ico or a \.png/ },
+    { what: 'a broken PNG', icon: brokenPng, message: /PNG picture is broken/ },
+    { what: 'a broken ICO', icon: brokenIco, message: /\.ico file is broken/ },
+    { what: 'a file that is no program', program: args['not-a-program'], message: /not a Windows program for x86, x64 or ARM64/ },
+    { what: 'a signed program', program: args.signed, message: /signed.*then sign/ },
+  ];
+  for (const bad of badCases) {
+    await open();
+    await chooseMachine();
+    await fill(fields);
+    if (bad.set) await page.evaluate((values) => {
+      for (const [id, value] of Object.entries(values)) document.getElementById(id).value = value;
+    }, bad.set);
+    if (bad.icon) await chooseIcon(bad.icon);
+    if (bad.program) await openProgram(bad.program);
+    const before = started;
+    await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+    await page.$eval('#download', (button) => button.click());
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+    const { text, error } = await status();
+    check(error && bad.message.test(text), `${bad.what}: the page says "${text}"`);
+    check(started === before, `${bad.what}: the page downloaded a program`);
+  }
+
+  check(requests.every((url) => url === pageUrl), `the page requested: ${requests.filter((url) => url !== pageUrl)}`);
+  check(errors.length === 0, `the page's errors: ${errors.join('; ')}`);
+} finally {
+  await browser.close();
+  rmSync(work, { recursive: true, force: true });
+}
+process.exit(failures === 0 ? 0 : 1);

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Makes the release zip from a configured default tree, as scripts/package does, and
+# unpacks it into DEST, for the tests that drive its brand.html: the zip's one folder as
+# DEST/release, with DEST/release/brand.html.
+# Usage: unpack_release_zip.sh BUILD_DIR DEST
+set -euo pipefail
+build=$1
+dest=$2
+rm -rf "$dest"
+mkdir -p "$dest"
+cpack --config "$build/CPackConfig.cmake" -B "$dest/pack" >/dev/null
+mkdir "$dest/unpacked"
+(cd "$dest/unpacked" && unzip -q "../pack/$(cat "$build/package-name.txt")")
+mv "$dest"/unpacked/* "$dest/release"
+rm -rf "$dest/pack" "$dest/unpacked"
+ls "$dest/release/brand.html"
