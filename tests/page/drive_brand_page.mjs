@@ -62,10 +62,15 @@ try {
   mkdirSync(downloads);
   await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
   let started = 0;
-  const finished = new Map();
+  // How each download ended, by its guid, and who waits for one that has not ended yet:
+  // a small download can end before its waiter is there.
+  const ended = new Map();
+  const waiters = new Map();
   session.on('Browser.downloadWillBegin', () => { started += 1; });
   session.on('Browser.downloadProgress', (event) => {
-    if (event.state === 'completed' || event.state === 'canceled') finished.get(event.guid)?.(event.state);
+    if (event.state !== 'completed' && event.state !== 'canceled') return;
+    ended.set(event.guid, event.state);
+    waiters.get(event.guid)?.(event.state);
   });
   // The bytes of the download that ACTION starts, and the name the page gave it.
   async function download(action) {
@@ -78,7 +83,7 @@ try {
     clearTimeout(timer);
     if (!begin) throw new Error(`no download began; the page says: ${(await status()).text}`);
     const { guid, suggestedFilename } = begin;
-    const state = await new Promise((resolve) => finished.set(guid, resolve));
+    const state = ended.get(guid) ?? await new Promise((resolve) => waiters.set(guid, resolve));
     if (state !== 'completed') throw new Error(`the download of ${suggestedFilename} was ${state}`);
     return { name: suggestedFilename, bytes: new Uint8Array(readFileSync(join(downloads, guid))) };
   }
