@@ -2,8 +2,7 @@
 # The options, the version information's strings that they fill, and how the strings are
 # written into the resource script and into the tests that read them back.
 set(LAUNCHER_OUTPUT_NAME "launcher" CACHE STRING "The program's file name, without .exe")
-set(LAUNCHER_ICON "" CACHE FILEPATH
-    "The program's icon: an .ico file (the branding page takes a .png too); none when empty")
+set(LAUNCHER_ICON "" CACHE FILEPATH "The program's icon, an .ico file; none when empty")
 set(LAUNCHER_PRODUCT_NAME "Launcher" CACHE STRING "Product name in the version information")
 set(LAUNCHER_COMPANY "Launcher contributors" CACHE STRING "Company in the version information")
 set(LAUNCHER_COPYRIGHT "Copyright (C) 2026 Launcher contributors"
@@ -35,8 +34,9 @@ set(LAUNCHER_VERSION_STRINGS
 
 # The fields of the branding page in the release zip (page/), in the order it shows
 # them: each field's kind (name, icon, text, version or level) and the variable that
-# holds its value here. An option's label there is its cache docstring; a field whose
-# variable fills a version string writes that string. A field added here is a field of
+# holds its value here. A field's label there is VARIABLE_LABEL where that is set, else
+# the option's cache docstring; a field whose variable fills a version string writes that
+# string. A field added here is a field of
 # the page.
 set(LAUNCHER_FILE_VERSION "${PROJECT_VERSION}")
 set(LAUNCHER_PRODUCT_VERSION "${PROJECT_VERSION}")
@@ -52,6 +52,9 @@ set(LAUNCHER_BRANDING_FIELDS
     level LAUNCHER_EXECUTION_LEVEL)
 set(LAUNCHER_FILE_VERSION_LABEL "File version")
 set(LAUNCHER_PRODUCT_VERSION_LABEL "Product version")
+# The page takes a picture too, and keeps the program's own icon where none is chosen.
+set(LAUNCHER_ICON_LABEL
+    "The program's icon: an .ico file or a .png picture; none chosen keeps the program's own")
 
 # write_branding_fields(FILE): the branding fields as JSON, for the page: for each, its
 # kind, option, label, default and the version string it fills (null where none); and
@@ -62,9 +65,9 @@ function(write_branding_fields file)
   set(list ${LAUNCHER_BRANDING_FIELDS})
   while(list)
     list(POP_FRONT list kind variable)
-    get_property(label CACHE ${variable} PROPERTY HELPSTRING)
+    set(label "${${variable}_LABEL}")
     if(NOT label)
-      set(label "${${variable}_LABEL}")
+      get_property(label CACHE ${variable} PROPERTY HELPSTRING)
     endif()
     set(version_string null)
     set(strings ${LAUNCHER_VERSION_STRINGS})
