@@ -10,8 +10,9 @@ if(epoch STREQUAL "")
   execute_process(COMMAND git -C "${CPACK_LAUNCHER_SOURCE_DIR}" log -1 --format=%ct
                   OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR epoch STREQUAL "")
-    message(FATAL_ERROR "No SOURCE_DATE_EPOCH, and ${CPACK_LAUNCHER_SOURCE_DIR} is no git "
-                        "checkout: set SOURCE_DATE_EPOCH to the time the zip's files should carry")
+    message(FATAL_ERROR "No SOURCE_DATE_EPOCH, and git cannot tell the time of the commit in "
+                        "${CPACK_LAUNCHER_SOURCE_DIR}: set SOURCE_DATE_EPOCH to the time the "
+                        "zip's files should carry")
   endif()
 endif()
 find_program(ZIP_EXECUTABLE zip REQUIRED)
