@@ -21,8 +21,6 @@ source "$(dirname "$0")/throwaway_certificate.sh"
 source "$(dirname "$0")/build_test_helpers.sh"
 cd "$work"
 
-windows_path() { echo "Z:${1//\//\\}"; }
-
 export PFX_PASSWORD=throwaway
 make_throwaway_certificate || exit 1
 # sign PROGRAM: signs it in place with the throwaway certificate.
@@ -60,21 +58,7 @@ expected=(
   --expect-icon="$(windows_path "$expected_icon")"
 )
 cp out/branded.exe "Acme Tool 日本.exe"
-read_back() {
-  local windows=$1 tests=${2:+:$2}
-  WINEPREFIX=$(wine_prefix "$windows") wine "$e2e_tests" \
-    --launcher="$(windows_path "$work/Acme Tool 日本.exe")" --machine="$machine" --windows="$windows" \
-    "${expected[@]}" --gtest_filter="BuiltProgramTest.*:VersionInformationTest.*:ResourcesTest.*$tests" \
-    >read-back.log 2>&1 || { cat read-back.log; fail "$windows: the branded program fails its tests"; }
-}
-for windows in "$@"; do
-  if [ "$windows" = arm64 ]; then
-    read_back win64
-    starts_its_batch "arm64: the branded program" "Acme Tool 日本.exe" "$source_dir/scripts/arm64-wine"
-  else
-    read_back "$windows" 'LauncherTest.RunsTheBatch*'
-  fi
-done
+check_branded "$e2e_tests" "$work/Acme Tool 日本.exe" "$machine" "$@" -- "${expected[@]}"
 
 # Brand first, then sign: the signature covers the resources.
 cp out/branded.exe signed-branded.exe

@@ -9,6 +9,12 @@
 #                                           for an ARM64 program); fails, naming WHAT,
 #                                           unless the batch ran and the program ended
 #                                           with 0
+#   windows_path PATH                       PATH as Wine's Z: drive shows it
+#   check_branded E2E_TESTS PROGRAM MACHINE WINDOWS... -- EXPECTED...
+#                                           reads a branded PROGRAM back with the
+#                                           end-to-end suite, which EXPECTED (its --expect
+#                                           options) tell what to find, on each WINDOWS
+#                                           the build is tested on, and runs it there
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -35,4 +41,38 @@ starts_its_batch() {
   local status=$?
   [ "$status" -eq 0 ] || fail "$what: the program ended with status $status"
   grep -q started "$folder/started.txt" 2>/dev/null || fail "$what: the program did not start its batch"
+}
+
+# Wine maps the Unix root to drive Z:.
+windows_path() { echo "Z:${1//\//\\}"; }
+
+check_branded() {
+  local e2e_tests=$1 program=$2 machine=$3 windows_list=() windows
+  shift 3
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    windows_list+=("$1")
+    shift
+  done
+  shift
+  # read_back WINDOWS TESTS EXPECTED...: the suite's read-back on that Windows, and the
+  # TESTS that run the program (none when empty).
+  read_back() {
+    local windows=$1 tests=${2:+:$2}
+    shift 2
+    WINEPREFIX=$(wine_prefix "$windows") wine "$e2e_tests" \
+      --launcher="$(windows_path "$program")" --machine="$machine" --windows="$windows" "$@" \
+      --gtest_filter="BuiltProgramTest.*:VersionInformationTest.*:ResourcesTest.*$tests" \
+      >"$work/read-back.log" 2>&1 ||
+      { cat "$work/read-back.log"; fail "$windows: the branded program fails its tests"; }
+  }
+  for windows in "${windows_list[@]}"; do
+    if [ "$windows" = arm64 ]; then
+      # The suite, an x86 program, reads the ARM64 file as data in the 64-bit prefix; the
+      # program itself runs in arm64 Wine.
+      read_back win64 "" "$@"
+      starts_its_batch "arm64: the branded program" "$program" "$source_dir/scripts/arm64-wine"
+    else
+      read_back "$windows" 'LauncherTest.RunsTheBatch*' "$@"
+    fi
+  done
 }

@@ -22,9 +22,6 @@ source "$(dirname "$0")/throwaway_certificate.sh"
 source "$(dirname "$0")/build_test_helpers.sh"
 cd "$work"
 
-# Wine maps the Unix root to drive Z:.
-windows_path() { echo "Z:${1//\//\\}"; }
-
 # Characters outside ASCII, and ones that a command line must quote. rcedit rewrites each
 # string it is not given with one more NUL at its end, so the internal name is given too:
 # then branding again changes nothing.
@@ -68,25 +65,7 @@ brand "Acme Tool.exe" "${options[@]}"
 status=$?
 [ "$status" -eq 0 ] || { echo "rcedit ended with status $status"; exit "$status"; }
 
-# read_back WINDOWS [TESTS]: the suite's read-back of the branded copy on that Windows,
-# and the TESTS that run it.
-read_back() {
-  local windows=$1 tests=${2:+:$2}
-  WINEPREFIX=$(wine_prefix "$windows") wine "$e2e_tests" \
-    --launcher="$(windows_path "$work/Acme Tool.exe")" --machine="$machine" --windows="$windows" \
-    "${expected[@]}" --gtest_filter="BuiltProgramTest.*:VersionInformationTest.*:ResourcesTest.*$tests" \
-    >read-back.log 2>&1 || { cat read-back.log; fail "$windows: the branded program fails its tests"; }
-}
-for windows in "$@"; do
-  if [ "$windows" = arm64 ]; then
-    # The suite, an x86 program, reads the ARM64 file as data in the 64-bit prefix; the
-    # program itself runs in arm64 Wine.
-    read_back win64
-    starts_its_batch "arm64: the branded program" "Acme Tool.exe" "$source_dir/scripts/arm64-wine"
-  else
-    read_back "$windows" 'LauncherTest.RunsTheBatch*'
-  fi
-done
+check_branded "$e2e_tests" "$work/Acme Tool.exe" "$machine" "$@" -- "${expected[@]}"
 
 cp "Acme Tool.exe" again.exe
 brand again.exe "${options[@]}" || fail "rcedit failed on the branded program"
