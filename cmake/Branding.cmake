@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Branding, fixed when the program is built: the program itself reads no configuration.
 # The options, the version information's strings that they fill, and how the strings are
 # written into the resource script and into the tests that read them back.
@@ -32,42 +34,42 @@ set(LAUNCHER_VERSION_STRINGS
     ProductName LAUNCHER_PRODUCT_NAME
     ProductVersion LAUNCHER_PRODUCT_VERSION)
 
-# The fields of the branding page in the release zip (page/), in the order it shows
-# them: each field's kind (name, icon, text, version or level) and the variable that
-# holds its value here. A field's label there is VARIABLE_LABEL where that is set, else
-# the option's cache docstring; a field whose variable fills a version string writes that
-# string. A field added here is a field of
-# the page.
+# The fields of the branding page in the release zip (page/) and of its twin for scripts,
+# brand.mjs, in the order the page shows them: each field's kind (name, icon, text,
+# version or level), the variable that holds its value here, and its name: the page's
+# label, and, in lower case with dashes, brand.mjs's option. Its longer help is
+# VARIABLE_HELP where that is set, else the option's cache docstring. A field whose
+# variable fills a version string writes that string. A field added here is a field of
+# the page and an option of brand.mjs.
 set(LAUNCHER_FILE_VERSION "${PROJECT_VERSION}")
 set(LAUNCHER_PRODUCT_VERSION "${PROJECT_VERSION}")
 set(LAUNCHER_BRANDING_FIELDS
-    name LAUNCHER_OUTPUT_NAME
-    icon LAUNCHER_ICON
-    text LAUNCHER_PRODUCT_NAME
-    text LAUNCHER_DESCRIPTION
-    text LAUNCHER_COMPANY
-    text LAUNCHER_COPYRIGHT
-    version LAUNCHER_FILE_VERSION
-    version LAUNCHER_PRODUCT_VERSION
-    level LAUNCHER_EXECUTION_LEVEL)
-set(LAUNCHER_FILE_VERSION_LABEL "File version")
-set(LAUNCHER_PRODUCT_VERSION_LABEL "Product version")
+    name LAUNCHER_OUTPUT_NAME "File name"
+    icon LAUNCHER_ICON "Icon"
+    text LAUNCHER_PRODUCT_NAME "Product name"
+    text LAUNCHER_DESCRIPTION "File description"
+    text LAUNCHER_COMPANY "Company"
+    text LAUNCHER_COPYRIGHT "Copyright"
+    version LAUNCHER_FILE_VERSION "File version"
+    version LAUNCHER_PRODUCT_VERSION "Product version"
+    level LAUNCHER_EXECUTION_LEVEL "Rights")
+set(LAUNCHER_FILE_VERSION_HELP "One to four numbers from 0 to 65535, such as 2.1.0.0")
+set(LAUNCHER_PRODUCT_VERSION_HELP "${LAUNCHER_FILE_VERSION_HELP}")
 # The page takes a picture too, and keeps the program's own icon where none is chosen.
-set(LAUNCHER_ICON_LABEL
-    "The program's icon: an .ico file or a .png picture; none chosen keeps the program's own")
+set(LAUNCHER_ICON_HELP "An .ico file or a .png picture; none chosen keeps the program's own")
 
-# write_branding_fields(FILE): the branding fields as JSON, for the page: for each, its
-# kind, option, label, default and the version string it fills (null where none); and
-# the execution levels.
+# write_branding_fields(FILE): the branding fields as JSON, for the page and brand.mjs:
+# for each, its kind, option, name, help, default and the version string it fills (null
+# where none); and the execution levels.
 function(write_branding_fields file)
   set(fields "[]")
   set(index 0)
   set(list ${LAUNCHER_BRANDING_FIELDS})
   while(list)
-    list(POP_FRONT list kind variable)
-    set(label "${${variable}_LABEL}")
-    if(NOT label)
-      get_property(label CACHE ${variable} PROPERTY HELPSTRING)
+    list(POP_FRONT list kind variable name)
+    set(help "${${variable}_HELP}")
+    if(NOT help)
+      get_property(help CACHE ${variable} PROPERTY HELPSTRING)
     endif()
     set(version_string null)
     set(strings ${LAUNCHER_VERSION_STRINGS})
@@ -77,10 +79,11 @@ function(write_branding_fields file)
         set(version_string "\"${name}\"")
       endif()
     endwhile()
-    quoted_string(label_json CXX "${label}")
+    quoted_string(name_json CXX "${name}")
+    quoted_string(help_json CXX "${help}")
     quoted_string(default_json CXX "${${variable}}")
     string(JSON fields SET "${fields}" ${index}
-           "{\"kind\": \"${kind}\", \"option\": \"${variable}\", \"label\": ${label_json}, \"default\": ${default_json}, \"versionString\": ${version_string}}")
+           "{\"kind\": \"${kind}\", \"option\": \"${variable}\", \"name\": ${name_json}, \"help\": ${help_json}, \"default\": ${default_json}, \"versionString\": ${version_string}}")
     math(EXPR index "${index} + 1")
   endwhile()
   set(levels "[]")

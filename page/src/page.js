@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The page's form around branding.js: the fields that the build names, the program
 // chosen or opened, a PNG turned into an icon's images through a canvas, and the download.
 import {
@@ -56,7 +58,7 @@ const saveIcon = element('a', { id: 'save-icon', hidden: '' }, 'Save this icon a
 for (const field of data.fields) {
   const id = field.option;
   if (field.kind === 'level') {
-    const group = element('fieldset', { id }, element('legend', {}, field.label));
+    const group = element('fieldset', { id }, element('legend', {}, field.name));
     for (const { level, sentence } of data.levels) {
       const levelId = `level-${level}`;
       group.append(element('div', {},
@@ -70,7 +72,7 @@ for (const field of data.fields) {
   const input = field.kind === 'icon'
     ? element('input', { type: 'file', id, accept: '.ico,.png,image/png,image/x-icon' })
     : element('input', { type: 'text', id, name: id });
-  const box = element('div', { class: 'field' }, element('label', { for: id }, field.label), input);
+  const box = element('div', { class: 'field' }, element('label', { for: id }, field.name), input);
   if (field.kind === 'version') box.append(element('small', {}, 'One to four numbers from 0 to 65535, such as 2.1.0.0'));
   if (field.kind === 'icon') box.append(previews, saveIcon);
   fieldset.append(box);
