@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The launcher as a conventional build would make it: the same routine behind WinMain,
 // with the C runtime linked. For comparison only; it is not shipped.
 #include <windows.h>

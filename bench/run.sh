@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Measures the built launcher under Wine; run it inside scripts/wine-session, which
 # gives Wine a display as the tests have. Prints the figures, the size of every build
 # (build/ and each build-*/ beside it), then a last line of the form:

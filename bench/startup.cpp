@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // Times the start-up cost of the launcher against what a double-click on Start.bat does,
 // and parts the system's own work of starting a batch file from the launcher's. Each
 // round starts, one after the other and each to its end:

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Authenticode signing with osslsigncode, right after the link: the tests, the installed
 # program and the package all take the signed file. The password is read from the
 # environment variable LAUNCHER_SIGN_PASSWORD when the program is signed, so that it

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Builds a Windows program that links no C or C++ runtime: the linker enters it at
 # ENTRY, a WINAPI function taking nothing that ends with ExitProcess, and the program
 # imports from KERNEL32.dll alone unless it links more. Works with GNU compilers

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Run by CPack after it made the zip (CPACK_POST_BUILD_SCRIPTS): makes the zip again from
 # the staged files with Info-ZIP's zip, so that two builds of one commit give the same
 # bytes. CPack's zip carries each file's change and access times, which no one can set;

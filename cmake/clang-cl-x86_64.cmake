@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # 64-bit Windows with clang-cl and lld-link.
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 set(CLANG_CL_TARGET x86_64-pc-windows-msvc)

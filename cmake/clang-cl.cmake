@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Cross-compiles for Windows the way Visual Studio builds, with LLVM's clang-cl, lld-link
 # and llvm-rc, against Wine's Windows headers (Debian: clang, lld, llvm, libwine-dev).
 # The per-architecture files set CMAKE_SYSTEM_PROCESSOR and CLANG_CL_TARGET, then include

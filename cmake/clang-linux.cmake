@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Builds natively for Linux with Debian's clang, against Wine's Windows headers, so that
 # the launcher's routine runs outside Windows: the fuzz target (tests/fuzz). Debian:
 # clang, libclang-rt-14-dev (libFuzzer and the sanitizers' runtimes), libwine-dev.

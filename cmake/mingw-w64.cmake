@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Cross-compiles for Windows with Debian's mingw-w64. The per-architecture files set
 # CMAKE_SYSTEM_PROCESSOR and MINGW_TRIPLET, then include this one.
 set(CMAKE_SYSTEM_NAME Windows)

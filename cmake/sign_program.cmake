@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Signs PROGRAM in place with the key and certificate in PKCS12, or removes it: a program
 # that was to be signed is never left unsigned, so the next build links it again.
 # Usage: cmake -D OSSLSIGNCODE=... -D PKCS12=... -D PROGRAM=... [-D TIMESTAMP_URL=...]

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // Pure text work of the launcher: from the program's module file name to the command
 // line that starts Start.bat beside it. No system calls, so every case can be tested.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The launcher's one routine. It is written against a system that offers the Windows
 // calls it needs, under their Windows names: the program passes the real ones
 // (windows_system.h) and the tests pass recording fakes, so both run this same code.

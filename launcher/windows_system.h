@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The system that the program hands to RunLauncher: every call goes straight to Windows.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // Makes brand.html: one file that brands the program in a browser, offline. It bundles
 // page.js (and resedit) with esbuild, and carries the branding fields that CMake wrote,
 // each execution level's sentence from the user guide, and the programs of the release

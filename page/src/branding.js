@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The branding of a built program, read and written with resedit: the page's logic,
 // free of the page, so that Node tests it too. Every function takes and returns bytes
 // (Uint8Array) and plain objects, and throws a BrandingError with a message for the user

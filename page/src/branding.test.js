@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The branding logic against the built programs, in Node: what it writes, what it
 // reads back, what it refuses. The programs are given by CTest:
 //   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe node --test page/src/

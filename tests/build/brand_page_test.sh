@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Brands one machine's program with brand.html from the unpacked release zip, in
 # Chromium (tests/page/drive_brand_page.mjs: every field, the icon from a PNG or an ICO,
 # the download opened and branded again, the zip's own program file branded alike,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Builds the launcher with every branding option set, in a build tree of its own, and
 # runs the tests that read the built file back there: they expect what that tree was
 # configured with. The strings hold what resource scripts and C++ must escape; the

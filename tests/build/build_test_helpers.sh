@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Sourced by the build tests: what they share. Sourcing it makes $work, a fresh folder
 # removed when the test exits. The test sets source_dir (the checkout), and ends with
 # exit "$failed" where it uses fail.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Each execution level lands in the built file's manifest, as its one level, and the
 # same tree rebuilt at another level takes it. Any other level stops the configure step
 # with a message naming the allowed ones. A program that asks to be run as administrator

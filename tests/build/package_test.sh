@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # The release zip holds the 32-bit program at its top, the 64-bit one in x64/ and the
 # ARM64 one in arm64/, each as built, the example Start.bat with the line ends the command
 # interpreter expects, the user guide and brand.html; nothing else. Its SHA-256 lies

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Brands a copy of a built program with rcedit, as a user of the released zip does on
 # Windows, and reads the copy back with the end-to-end suite: its version strings,
 # the file and product versions, the execution level, the icon, the manifest's

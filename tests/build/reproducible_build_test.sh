@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Two checkouts of the same sources, in folders of different names and depths, built
 # apart in time with the same preset, give a byte-identical program: no link time and no
 # build path in it.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Signs the launcher at build time, in every build that the given presets make, with a
 # code-signing certificate from a throwaway certificate authority. The signature
 # verifies against that authority and fails with one byte changed; two signed builds

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # The demo's picture shows the batch's console window as Windows would draw it: framed,
 # titled, with the batch's lines in it, taken while the batch ran. demo-window itself
 # fails when the batch ended before the picture was taken or the launcher failed.

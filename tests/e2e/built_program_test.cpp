@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The shipped file itself: its headers, as the Windows loader reads them.
 #include <windows.h>
 

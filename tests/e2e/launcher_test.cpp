@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The launcher under test, run under Wine in folders that the tests make, beside batch
 // files that record what they saw. The cases in cases.txt, which every build runs
 // whatever runs it, are registered here as tests too.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The launcher under load: many runs in a row, many at once, and one killed mid-run.
 #include <windows.h>
 

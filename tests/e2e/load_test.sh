@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # The launcher under load, driven from outside Windows, as load_test.cpp does inside it:
 # many runs in a row, many at once, and one killed while its batch runs (the batch goes
 # on to its end). For a program that the GoogleTest suite cannot run beside, such as

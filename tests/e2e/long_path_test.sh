@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # A launcher whose path is too long must start nothing. Every parent folder holds a decoy
 # Start.bat that records it if it runs.
 #   plain: over the path limit of 259 characters, yet well within the name buffer.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The names the probe writes for a PE machine and the end-to-end cases expect, as in
 // cases.txt and run_cases.sh. Header-only: the probe links no runtime.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The end-to-end tests run against the launcher built beside them, or against another
 // build of the same sources that the command line names.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // A helper that the tests' batch files run, to see what a user would see. What it writes
 // is a line, ended as the command interpreter ends its own.
 //   probe console FILE      writes the state of its console window to FILE

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Runs a case of cases.txt (its head says how they read) against a launcher, from outside
 # Windows: for a program that the GoogleTest suite cannot run beside, such as the ARM64
 # program in arm64 Wine. The case runs in a fresh folder; each failed expectation is

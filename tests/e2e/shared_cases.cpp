@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 #include "shared_cases.h"
 
 #include <sstream>

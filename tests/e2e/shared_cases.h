@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The end-to-end cases in cases.txt, which the suite and run_cases.sh both run.
 #pragma once
 

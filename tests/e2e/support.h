@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // Files, folders and processes for tests that run the built programs under Wine.
 #pragma once
 

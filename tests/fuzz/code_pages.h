@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // What the fuzz target's simulated system knows of the ANSI code pages it can run in:
 // which bytes open a double-byte character (IsDBCSLeadByte), how bytes group into
 // characters, and how many UTF-16 units each character becomes (MultiByteToWideChar).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // One run of the launch routine as the fuzz target reads it from its input, and as the
 // seed corpus writes it. The input's bytes:
 //   0   the ANSI code page: CodePage, modulo kCodePageCount

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // Runs the launcher's routine against a simulated system that the fuzzer's input
 // describes (launch_case.h), and checks what the routine asked of it and returned.
 // The simulated calls keep the real ones' contracts, and the sanitizers watch every

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // Writes the fuzz target's seed corpus: the unit tests' cases (tests/unit/) as the
 // fuzz target reads them (launch_case.h), one file each, named for the case.
 // Usage: launch_fuzzer_seeds FOLDER

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // Drives brand.html, opened from the unpacked release zip, in Debian's Chromium, as a user
 // would: brands one machine's program with every field filled, opens the download in the
 // page again, brands the zip's own program file, and tries every bad input. What it

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
 # Makes the release zip from a configured default tree, as scripts/package does, and
 # unpacks it into DEST, for the tests that drive its brand.html: the zip's one folder as
 # DEST/release, with DEST/release/brand.html.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // The text work: from the program's module file name to the command line that starts
 // the batch. The table runs the whole routine, with the system's answers from the
 // recording fake, so that it guards the routine's glue as well.

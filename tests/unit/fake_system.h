@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // A recording fake of the system that RunLauncher calls: it records what it is asked
 // for, and answers as the real calls would. Its code-page work is Windows' own, in the
 // ANSI code page that the test gives it: the unit tests run under Wine.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // Drives the launcher's routine through the recording fake of the system.
 #include "launch.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
 // What the module-file-name cases are made of, shared by the unit tests' table and the
 // fuzz target's seeds, which hold the same cases.
 #pragma once
