@@ -6,14 +6,13 @@
 // where the input is bad.
 import { NtExecutable, NtExecutableResource, Resource, Data } from 'resedit';
 import { calculateCheckSumForPE } from 'pe-library';
+import { BrandingError } from './branding-error.js';
+import { ICON_SIZES, imagesOfPicture } from './picture.js';
 
-export class BrandingError extends Error {}
+export { BrandingError, ICON_SIZES };
 
 // The machines whose programs the release holds, by their COFF machine number.
 export const MACHINES = { 0x014c: 'x86', 0x8664: 'x64', 0xaa64: 'arm64' };
-
-// The sizes of the images of an icon made from one picture. The largest stays PNG.
-export const ICON_SIZES = [16, 20, 24, 32, 40, 48, 64, 256];
 
 const RT_ICON = 3;
 const RT_GROUP_ICON = 14;
@@ -122,6 +121,14 @@ export function readIconFile(bytes) {
 
 export const isPng = (bytes) =>
   bytes.length >= 8 && [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a].every((b, i) => bytes[i] === b);
+
+// The icon file for the bytes of the user's icon: an .ico file as it is, once read, and
+// a PNG picture made into one.
+export function iconFromFile(bytes) {
+  if (isPng(bytes)) return iconFromImages(imagesOfPicture(bytes));
+  readIconFile(bytes);
+  return bytes;
+}
 
 // An .ico file from square images: each { size, rgba } (RGBA rows, top first) becomes a
 // 32-bit image, and each { size, png } is kept as it is, PNG-compressed.
