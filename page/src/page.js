@@ -1,22 +1,27 @@
 // SPDX-FileCopyrightText: 2026 Launcher contributors
 // SPDX-License-Identifier: MIT-0
 // The page's form around branding.js: the fields that the build names, the program
-// chosen or opened, a PNG turned into an icon's images through a canvas, and the download.
-import {
-  BrandingError, ICON_SIZES, brandProgram, iconFromImages, isPng, readIconFile, readProgram,
-} from './branding.js';
+// chosen or opened, the icon, what Explorer would show of the download, and the download.
+import { BrandingError, brandProgram, iconFromFile, isPng, readProgram } from './branding.js';
+import { explorerDetails } from './explorer.js';
 
 const data = JSON.parse(document.getElementById('page-data').textContent);
 const form = document.getElementById('branding');
 const status = document.getElementById('status');
 const MACHINE_LABELS = { x86: '32-bit (x86), for every Windows', x64: '64-bit (x64)', arm64: 'Windows on ARM (ARM64)' };
+const PREVIEW_SIZES = [16, 32, 48];
 
-const state = { program: null, programError: null, icon: null, iconError: null };
-let lastUrl = null;
+// The program to brand and its own icon, the icon chosen, and what was wrong with either.
+const state = { program: null, programIcon: null, programError: null, icon: null, iconError: null };
 
 function say(message, isError = false) {
   status.textContent = message;
   status.classList.toggle('error', isError);
+}
+
+function report(error) {
+  if (error instanceof BrandingError) say(error.message, true);
+  else say(`Something went wrong: ${error.message}`, true);
 }
 
 function element(tag, attributes = {}, ...children) {
@@ -27,13 +32,6 @@ function element(tag, attributes = {}, ...children) {
 }
 
 const bytesOf = (base64) => Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-
-// An object URL for bytes; the one made before is let go.
-function objectUrl(bytes, type) {
-  if (lastUrl) URL.revokeObjectURL(lastUrl);
-  lastUrl = URL.createObjectURL(new Blob([bytes], { type }));
-  return lastUrl;
-}
 
 function download(bytes, fileName, type) {
   const link = element('a', { href: URL.createObjectURL(new Blob([bytes], { type })), download: fileName });
@@ -51,14 +49,17 @@ for (const { machine } of data.programs) {
     ' ', element('label', { for: id }, MACHINE_LABELS[machine])));
 }
 
-// The branding fields, as cmake/Branding.cmake lists them.
-const fieldset = document.getElementById('fields');
+// The branding fields, as cmake/Branding.cmake lists them, each named and described;
+// those of the version information together, under where Windows shows them.
+const fields = document.getElementById('fields');
 const previews = element('div', { class: 'previews', id: 'icon-previews' });
 const saveIcon = element('a', { id: 'save-icon', hidden: '' }, 'Save this icon as an .ico file');
+let versionInformation = null;
 for (const field of data.fields) {
   const id = field.option;
+  const help = element('p', { class: 'help', id: `${id}-help` }, field.help);
   if (field.kind === 'level') {
-    const group = element('fieldset', { id }, element('legend', {}, field.name));
+    const group = element('fieldset', { id, 'aria-describedby': help.id }, element('legend', {}, field.name), help);
     for (const { level, sentence } of data.levels) {
       const levelId = `level-${level}`;
       group.append(element('div', {},
@@ -66,30 +67,85 @@ for (const field of data.fields) {
         ' ', element('label', { for: levelId }, level)),
       element('p', { class: 'level-sentence', id: `${levelId}-sentence` }, sentence));
     }
-    fieldset.append(group);
+    fields.append(group);
     continue;
   }
   const input = field.kind === 'icon'
-    ? element('input', { type: 'file', id, accept: '.ico,.png,image/png,image/x-icon' })
-    : element('input', { type: 'text', id, name: id });
-  const box = element('div', { class: 'field' }, element('label', { for: id }, field.name), input);
-  if (field.kind === 'version') box.append(element('small', {}, 'One to four numbers from 0 to 65535, such as 2.1.0.0'));
+    ? element('input', { type: 'file', id, accept: '.ico,.png,image/png,image/x-icon', 'aria-describedby': help.id })
+    : element('input', { type: 'text', id, name: id, 'aria-describedby': help.id });
+  const box = element('div', { class: 'field' }, element('label', { for: id }, field.name), input, help);
   if (field.kind === 'icon') box.append(previews, saveIcon);
-  fieldset.append(box);
+  if (field.kind === 'text' || field.kind === 'version') {
+    versionInformation ??= fields.appendChild(element('fieldset', { id: 'version-information' },
+      element('legend', {}, 'Version information (Properties, Details)')));
+    versionInformation.append(box);
+  } else {
+    fields.append(box);
+  }
 }
 
 const control = (kind) => data.fields.filter((field) => field.kind === kind)
   .map((field) => ({ field, input: document.getElementById(field.option) }));
 
-function showIcon(icon) {
-  previews.replaceChildren();
-  if (!icon) return;
-  const url = URL.createObjectURL(new Blob([icon], { type: 'image/x-icon' }));
-  for (const size of [16, 32, 48]) {
-    previews.append(element('figure', {},
-      element('img', { src: url, width: size, height: size, alt: `The icon at ${size} pixels` }),
-      element('figcaption', {}, `${size} px`)));
+// The branding that the form holds.
+function formBranding() {
+  const [fileVersion, productVersion] = control('version').map(({ input }) => input.value);
+  return {
+    name: control('name')[0].input.value,
+    strings: Object.fromEntries(control('text').map(({ field, input }) => [field.versionString, input.value])),
+    fileVersion,
+    productVersion,
+    level: form.querySelector('input[name="level"]:checked')?.value ?? data.levels[0].level,
+    icon: state.icon,
+  };
+}
+
+// The download's bytes for the form's branding; throws what is wrong.
+function brand(branding) {
+  if (!state.program) throw state.programError ?? new BrandingError('Choose a program above, or open one.');
+  if (state.iconError) throw state.iconError;
+  return brandProgram(state.program, branding);
+}
+
+// The icon that the download would have, in the previews and in Explorer's view. The
+// link that saves a picture's icon shares its URL.
+const explorerIcon = document.getElementById('explorer-icon');
+const defaultIcon = document.getElementById('explorer-default-icon');
+let iconUrl = null;
+function showIcon() {
+  const icon = state.iconError ? null : state.icon ?? state.programIcon;
+  if (iconUrl) URL.revokeObjectURL(iconUrl);
+  iconUrl = icon && URL.createObjectURL(new Blob([icon], { type: 'image/x-icon' }));
+  const sizes = iconUrl ? PREVIEW_SIZES : [];
+  previews.replaceChildren(...sizes.map((size) => element('figure', {},
+    element('img', { src: iconUrl, width: size, height: size, alt: `The icon at ${size} pixels` }),
+    element('figcaption', {}, `${size} px`))));
+  if (iconUrl) {
+    explorerIcon.src = iconUrl;
+    saveIcon.href = iconUrl;
+  } else {
+    explorerIcon.removeAttribute('src');
   }
+  explorerIcon.hidden = !iconUrl;
+  // Explorer shows a program without an icon with Windows' own.
+  defaultIcon.toggleAttribute('hidden', Boolean(iconUrl));
+}
+
+// The file as Explorer would show the download: its name under its icon, and the
+// Details tab of its Properties.
+const explorerName = document.getElementById('explorer-name');
+const explorerRows = document.querySelector('#explorer-details tbody');
+function showDetails() {
+  const branding = formBranding();
+  let size = null;
+  try {
+    size = brand(branding).length;
+  } catch {
+    // What is wrong is said on submitting, not on every keystroke.
+  }
+  explorerName.textContent = `${branding.name}.exe`;
+  explorerRows.replaceChildren(...explorerDetails(branding, size).map(({ name, value }) =>
+    element('tr', {}, element('th', { scope: 'row' }, name), element('td', {}, value))));
 }
 
 // The form, filled with a program's branding.
@@ -103,28 +159,20 @@ function fill(program) {
   const level = document.getElementById(`level-${branding.level}`);
   if (level) level.checked = true;
   for (const { input } of control('icon')) input.value = '';
-  state.icon = null;
-  state.iconError = null;
+  Object.assign(state, { program, programIcon: branding.icon, programError: null, icon: null, iconError: null });
   saveIcon.hidden = true;
-  showIcon(branding.icon);
-  state.program = program;
 }
 
 function useProgram(load) {
   try {
     fill(load());
-    state.programError = null;
     say('');
   } catch (error) {
-    state.program = null;
-    state.programError = error;
+    Object.assign(state, { program: null, programIcon: null, programError: error });
     report(error);
   }
-}
-
-function report(error) {
-  if (error instanceof BrandingError) say(error.message, true);
-  else say(`Something went wrong: ${error.message}`, true);
+  showIcon();
+  showDetails();
 }
 
 machines.addEventListener('change', (event) => {
@@ -141,78 +189,41 @@ document.getElementById('program-file').addEventListener('change', async (event)
   useProgram(() => bytes);
 });
 
-// A picture's images at each of the icon's sizes, centred on transparency where it is
-// not square: RGBA pixels, and the largest as PNG.
-async function imagesOfPicture(bytes) {
-  let picture;
-  try {
-    picture = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-  } catch {
-    throw new BrandingError('This PNG picture is broken: it cannot be read.');
-  }
-  const images = [];
-  for (const size of ICON_SIZES) {
-    const canvas = element('canvas', { width: size, height: size });
-    const context = canvas.getContext('2d');
-    const scale = size / Math.max(picture.width, picture.height);
-    const width = Math.max(1, Math.round(picture.width * scale));
-    const height = Math.max(1, Math.round(picture.height * scale));
-    context.drawImage(picture, Math.floor((size - width) / 2), Math.floor((size - height) / 2), width, height);
-    if (size >= 256) {
-      const png = await new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
-      images.push({ size, png: new Uint8Array(await png.arrayBuffer()) });
-    } else {
-      images.push({ size, rgba: context.getImageData(0, 0, size, size).data });
-    }
-  }
-  return images;
-}
-
 for (const { input } of control('icon')) {
   input.addEventListener('change', async () => {
     const file = input.files[0];
-    state.icon = null;
-    state.iconError = null;
+    Object.assign(state, { icon: null, iconError: null });
     saveIcon.hidden = true;
-    if (!file) return;
     try {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      if (isPng(bytes)) {
-        state.icon = iconFromImages(await imagesOfPicture(bytes));
-        saveIcon.href = objectUrl(state.icon, 'image/x-icon');
-        saveIcon.download = `${file.name.replace(/\.png$/i, '')}.ico`;
-        saveIcon.hidden = false;
-      } else {
-        readIconFile(bytes);
-        state.icon = bytes;
+      if (file) {
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        state.icon = iconFromFile(bytes);
+        // A picture's icon is new: it can be kept as an .ico file.
+        if (isPng(bytes)) {
+          saveIcon.download = `${file.name.replace(/\.png$/i, '')}.ico`;
+          saveIcon.hidden = false;
+        }
       }
-      showIcon(state.icon);
       say('');
     } catch (error) {
       state.iconError = error;
-      showIcon(null);
       report(error);
     }
+    showIcon();
+    showDetails();
   });
 }
+
+form.addEventListener('input', showDetails);
+form.addEventListener('change', showDetails);
 
 form.addEventListener('submit', (event) => {
   event.preventDefault();
   try {
-    if (!state.program) throw state.programError ?? new BrandingError('Choose a program above, or open one.');
-    if (state.iconError) throw state.iconError;
-    const [fileVersion, productVersion] = control('version').map(({ input }) => input.value);
-    const strings = {};
-    for (const { field, input } of control('text')) strings[field.versionString] = input.value;
-    const name = control('name')[0].input.value;
-    const branding = {
-      name, strings, fileVersion, productVersion,
-      level: form.querySelector('input[name="level"]:checked')?.value ?? data.levels[0].level,
-      icon: state.icon,
-    };
-    const branded = brandProgram(state.program, branding);
-    download(branded, `${name}.exe`, 'application/vnd.microsoft.portable-executable');
-    say(`${name}.exe is branded: ${branded.length} bytes.`);
+    const branding = formBranding();
+    const branded = brand(branding);
+    download(branded, `${branding.name}.exe`, 'application/vnd.microsoft.portable-executable');
+    say(`${branding.name}.exe is branded: ${branded.length} bytes.`);
   } catch (error) {
     report(error);
   }
