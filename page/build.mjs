@@ -3,20 +3,26 @@
 // Makes brand.html: one file that brands the program in a browser, offline. It bundles
 // page.js (and resedit) with esbuild, and carries the branding fields that CMake wrote,
 // each execution level's sentence from the user guide, and the programs of the release
-// as base64. Its Content-Security-Policy allows its own script and style by their hashes
-// and nothing else: no connection, no other script.
-// Usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html PROGRAM...
+// as base64, and at its foot the project's licence and that of every package bundled.
+// Its Content-Security-Policy allows its own script and style by their hashes and
+// nothing else: no connection, no other script. --metafile writes esbuild's account of
+// the bundle's inputs too.
+// Usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html
+//          [--metafile META.json] PROGRAM...
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { build } from 'esbuild';
+import { bundledPackages } from './licences.mjs';
 import { programMachine } from './src/branding.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: options, positionals: programs } = parseArgs({
-  options: { fields: { type: 'string' }, guide: { type: 'string' }, out: { type: 'string' } },
+  options: {
+    fields: { type: 'string' }, guide: { type: 'string' }, out: { type: 'string' }, metafile: { type: 'string' },
+  },
   allowPositionals: true,
 });
 if (!options.fields || !options.guide || !options.out || programs.length === 0) {
@@ -58,7 +64,17 @@ const bundle = await build({
   minify: true,
   target: 'es2020',
   logLevel: 'warning',
+  metafile: true,
+  absWorkingDir: here,
 });
+if (options.metafile) writeFileSync(options.metafile, JSON.stringify(bundle.metafile, null, 2));
+let packages;
+try {
+  packages = bundledPackages(bundle.metafile, here);
+} catch (error) {
+  console.error(`build.mjs: ${error.message}`);
+  process.exit(1);
+}
 // A script element ends at the first "</script": none may stand inside it.
 const script = bundle.outputFiles[0].text.replace(/<\/(script)/gi, '<\\/$1');
 const style = readFileSync(join(here, 'src/page.css'), 'utf8');
@@ -73,9 +89,19 @@ const policy = [
   "base-uri 'none'",
 ].join('; ');
 
+const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const notice = (title, licence) =>
+  `<details><summary>${escapeHtml(title)}</summary><pre>${escapeHtml(licence)}</pre></details>`;
+const licences = [
+  notice('This page and the launcher: MIT No Attribution', readFileSync(join(here, '../LICENSE'), 'utf8').trim()),
+  '<p>The page carries these packages, each under its own licence:</p>',
+  ...packages.map(({ name, version, licence }) => notice(`${name} ${version}`, licence)),
+].join('\n');
+
 const page = readFileSync(join(here, 'src/brand.html'), 'utf8')
   .replace('{{policy}}', () => policy)
   .replace('{{style}}', () => style)
   .replace('{{data}}', () => data)
-  .replace('{{script}}', () => script);
+  .replace('{{script}}', () => script)
+  .replace('{{licences}}', () => licences);
 writeFileSync(options.out, page);
