@@ -2,12 +2,273 @@
 // SPDX-License-Identifier: MIT-0
 // A PNG picture made into an icon's images, in JavaScript alone, so that Node, the page
 // and every browser give the same bytes.
+import { decode, encode } from 'fast-png';
+import { unzlibSync } from 'fflate';
 import { BrandingError } from './branding-error.js';
 
 // The sizes of the images of an icon made from one picture. The largest stays PNG.
 export const ICON_SIZES = [16, 20, 24, 32, 40, 48, 64, 256];
 
+// The longest side of a picture we take: its pixels then fill at most 64 MiB as RGBA.
+const MAX_PICTURE_SIDE = 4096;
+
+const GREYSCALE = 0;
+const PALETTE = 3;
+const broken = () => new BrandingError('This PNG picture is broken: it cannot be read.');
+
 // The picture's images at each of ICON_SIZES: { size, rgba } below 256, { size, png } at 256.
-export function imagesOfPicture() {
-  throw new BrandingError('A PNG picture cannot be made into an icon yet: choose an .ico file.');
+export function imagesOfPicture(bytes) {
+  const picture = readPicture(bytes);
+  return ICON_SIZES.map((size) => {
+    const rgba = scaledToSquare(picture, size);
+    if (size < 256) return { size, rgba };
+    return { size, png: encode({ width: size, height: size, data: rgba, depth: 8, channels: 4 }) };
+  });
+}
+
+// The picture of a PNG file as { width, height, rgba }: 8-bit RGBA rows, straight alpha,
+// top row first, whatever the file's colour type, bit depth and interlacing.
+export function readPicture(bytes) {
+  const header = readHeader(bytes);
+  const { width, height } = header;
+  if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE) {
+    throw new BrandingError(`This picture is ${width} × ${height} pixels: ` +
+      `an icon's picture may be at most ${MAX_PICTURE_SIDE} pixels on a side.`);
+  }
+  let png;
+  try {
+    png = decodeSamples(bytes, header);
+  } catch {
+    throw broken();
+  }
+  return { width, height, rgba: rgbaOf(png, header.colourType) };
+}
+
+// The picture's samples as fast-png returns them (see rgbaOf), but one a byte below 8
+// bits. The chunks' checksums are checked, so that a damaged file is refused rather than
+// drawn wrong.
+function decodeSamples(bytes, header) {
+  if (header.interlaced && header.depth < 8) return decodeInterlacedPacked(bytes, header);
+  const png = decode(bytes, { checkCrc: true });
+  return png.depth < 8 ? { ...png, data: unpacked(png.data, png.width, png.height, png.depth) } : png;
+}
+
+// The image header (IHDR), read before anything else so that a hostile size is refused
+// before a byte is allocated for it.
+function readHeader(bytes) {
+  const data = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const isHeader = bytes.length >= 33 && data.getUint32(8) === 13 && data.getUint32(12) === 0x49484452; // "IHDR"
+  if (!isHeader) throw broken();
+  const header = {
+    width: data.getUint32(16),
+    height: data.getUint32(20),
+    depth: bytes[24],
+    colourType: bytes[25],
+    interlaced: bytes[28] === 1,
+  };
+  if (header.width === 0 || header.height === 0) throw broken();
+  return header;
+}
+
+// 8-bit RGBA from samples as fast-png gives them: `channels` a pixel, of `depth` bits
+// (16-bit ones in a Uint16Array), or a palette index a pixel, the palette's entries
+// [r, g, b], or [r, g, b, a] given a tRNS chunk. In a greyscale or RGB picture, a tRNS
+// chunk gives the samples of the one colour that is transparent.
+function rgbaOf({ width, height, depth, channels, data: samples, palette, transparency }, colourType) {
+  if (depth === 8 && channels === 4) return samples;
+  const count = width * height;
+  const rgba = new Uint8Array(count * 4);
+  if (colourType === PALETTE) {
+    const entries = (palette ?? []).flatMap(([red, green, blue, alpha = 255]) => [red, green, blue, alpha]);
+    const colours = new Uint8Array(entries);
+    for (let pixel = 0, to = 0; pixel < count; ++pixel, to += 4) {
+      const from = samples[pixel] * 4;
+      if (from >= colours.length) throw broken();
+      rgba[to] = colours[from];
+      rgba[to + 1] = colours[from + 1];
+      rgba[to + 2] = colours[from + 2];
+      rgba[to + 3] = colours[from + 3];
+    }
+    return rgba;
+  }
+  const max = (1 << depth) - 1;
+  const level = Uint8Array.from({ length: max + 1 }, (_, sample) => Math.round((sample * 255) / max));
+  const isColour = channels >= 3;
+  const hasAlpha = channels === 2 || channels === 4;
+  const [keyRed, keyGreen = keyRed, keyBlue = keyRed] = transparency ?? [];
+  for (let pixel = 0, at = 0, to = 0; pixel < count; ++pixel, at += channels, to += 4) {
+    const red = samples[at];
+    const green = isColour ? samples[at + 1] : red;
+    const blue = isColour ? samples[at + 2] : red;
+    rgba[to] = level[red];
+    rgba[to + 1] = level[green];
+    rgba[to + 2] = level[blue];
+    if (hasAlpha) rgba[to + 3] = level[samples[at + channels - 1]];
+    else rgba[to + 3] = red === keyRed && green === keyGreen && blue === keyBlue ? 0 : 255;
+  }
+  return rgba;
+}
+
+// One sample a pixel from rows of samples packed into bytes, the first in the high bits.
+function unpacked(data, width, height, depth) {
+  const rowBytes = (width * depth + 7) >> 3;
+  const samples = new Uint8Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const bit = x * depth;
+      samples[y * width + x] = (data[y * rowBytes + (bit >> 3)] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+    }
+  }
+  return samples;
+}
+
+// Adam7's passes: the first column and row of each, and its steps across and down.
+const ADAM7 = [[0, 0, 8, 8], [4, 0, 8, 8], [0, 4, 4, 8], [2, 0, 4, 4], [0, 2, 2, 4], [1, 0, 2, 2], [0, 1, 1, 2]];
+
+// An interlaced picture of 1, 2 or 4 bits a pixel, as decodeSamples returns it: fast-png
+// 8.0.0 misreads these, taking each pass's rows to hold a byte a pixel. Each of Adam7's
+// passes is a small picture of its own, its rows filtered byte by byte, whose pixels
+// fall on a grid of the whole.
+function decodeInterlacedPacked(bytes, { width, height, depth, colourType }) {
+  if (![1, 2, 4].includes(depth) || (colourType !== GREYSCALE && colourType !== PALETTE)) throw broken();
+  const chunks = chunksOf(bytes);
+  const stream = unzlibSync(concatenated(chunks.IDAT ?? []));
+  const samples = new Uint8Array(width * height);
+  let at = 0;
+  for (const [left, top, across, down] of ADAM7) {
+    const passWidth = Math.floor((width - left + across - 1) / across);
+    const passHeight = Math.floor((height - top + down - 1) / down);
+    if (passWidth === 0) continue;
+    const rowBytes = (passWidth * depth + 7) >> 3;
+    let previous = new Uint8Array(rowBytes);
+    for (let row = 0; row < passHeight; ++row) {
+      if (at + 1 + rowBytes > stream.length) throw broken();
+      const line = unfiltered(stream[at], stream.slice(at + 1, at + 1 + rowBytes), previous);
+      const pixels = unpacked(line, passWidth, 1, depth);
+      pixels.forEach((sample, i) => { samples[(top + row * down) * width + left + i * across] = sample; });
+      previous = line;
+      at += 1 + rowBytes;
+    }
+  }
+  const [plte] = chunks.PLTE ?? [];
+  const [trns] = chunks.tRNS ?? [];
+  const palette = plte && Array.from({ length: plte.length / 3 },
+    (_, i) => [plte[i * 3], plte[i * 3 + 1], plte[i * 3 + 2], trns?.[i] ?? 255]);
+  const transparency = colourType === GREYSCALE && trns?.length === 2 ? [(trns[0] << 8) | trns[1]] : undefined;
+  return { width, height, depth, channels: 1, data: samples, palette, transparency };
+}
+
+// A row with its filter undone, for one byte a pixel: each byte was stored less a guess
+// made from the bytes to its left, above, and above left, by the row's filter.
+function unfiltered(filter, line, previous) {
+  const guess = FILTER_GUESSES[filter];
+  if (!guess) throw broken();
+  for (let i = 0; i < line.length; ++i) {
+    line[i] += guess(i > 0 ? line[i - 1] : 0, previous[i], i > 0 ? previous[i - 1] : 0);
+  }
+  return line;
+}
+
+const FILTER_GUESSES = [() => 0, (left) => left, (left, up) => up, (left, up) => (left + up) >> 1, paeth];
+
+// Of the three, the nearest to left + up - upLeft, the first on a tie.
+function paeth(left, up, upLeft) {
+  const guess = left + up - upLeft;
+  const distance = (n) => (guess > n ? guess - n : n - guess);
+  if (distance(left) <= distance(up) && distance(left) <= distance(upLeft)) return left;
+  return distance(up) <= distance(upLeft) ? up : upLeft;
+}
+
+// The data of each chunk, by the chunk's type, in the file's order.
+function chunksOf(bytes) {
+  const data = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const chunks = {};
+  for (let at = 8; at + 12 <= bytes.length; at += 12 + data.getUint32(at)) {
+    const type = String.fromCharCode(...bytes.subarray(at + 4, at + 8));
+    (chunks[type] ??= []).push(bytes.subarray(at + 8, at + 8 + data.getUint32(at)));
+  }
+  return chunks;
+}
+
+function concatenated(parts) {
+  const whole = new Uint8Array(parts.reduce((length, part) => length + part.length, 0));
+  let at = 0;
+  for (const part of parts) {
+    whole.set(part, at);
+    at += part.length;
+  }
+  return whole;
+}
+
+// The picture centred on transparency in a square of its longer side S, scaled to
+// size × size by an exact area average, as RGBA rows with straight alpha.
+//
+// Target pixel i of N covers [i·S/N, (i+1)·S/N) of the square along each axis. Counted
+// in Nths of a source pixel, that is [i·S, (i+1)·S), and source pixel j covers
+// [j·N, (j+1)·N): the weight of j in i, their overlap, is a whole number, and the
+// weights of each i add up to S. Colours are summed premultiplied by alpha, so that a
+// transparent pixel's colour counts for nothing and edges get no dark fringe:
+//   A = Σ wx·wy·a      C = Σ wx·wy·a·c      (whole numbers, below 255²·S² < 2^40)
+//   alpha = round(A / S²)      c = round(C / A)
+// Every sum is exact, so the one rounding is the same in every JavaScript engine. The
+// square's margin is transparent and adds nothing: its pixels are left out of the sums.
+// The sums are taken down, then across, one target row at a time, so that only one row
+// of sums is kept. A picture smaller than the size is scaled up by the same formula, a
+// box filter: a target pixel within one source pixel takes its colour, one across two
+// mixes them by their overlap.
+function scaledToSquare({ width, height, rgba }, size) {
+  const side = Math.max(width, height);
+  const rows = axisWeights(side, size, Math.floor((side - height) / 2), height);
+  const columns = axisWeights(side, size, Math.floor((side - width) / 2), width);
+  const image = new Uint8Array(size * size * 4);
+  const rowSums = new Float64Array(width * 4);
+  for (let y = 0, k = 0; y < size; ++y) {
+    // Down: the picture's rows under target row y, summed (each sum below 255²·S).
+    rowSums.fill(0);
+    for (let from = rows.first[y] * width * 4, end = k + rows.count[y]; k < end; ++k) {
+      const rowWeight = rows.weights[k];
+      for (let at = 0; at < rowSums.length; at += 4, from += 4) {
+        const weight = rowWeight * rgba[from + 3];
+        rowSums[at] += weight * rgba[from];
+        rowSums[at + 1] += weight * rgba[from + 1];
+        rowSums[at + 2] += weight * rgba[from + 2];
+        rowSums[at + 3] += weight;
+      }
+    }
+    // Across: those sums under each target pixel of the row.
+    for (let x = 0, j = 0, to = y * size * 4; x < size; ++x, to += 4) {
+      let red = 0, green = 0, blue = 0, alpha = 0;
+      for (let at = columns.first[x] * 4, end = j + columns.count[x]; j < end; ++j, at += 4) {
+        const weight = columns.weights[j];
+        red += weight * rowSums[at];
+        green += weight * rowSums[at + 1];
+        blue += weight * rowSums[at + 2];
+        alpha += weight * rowSums[at + 3];
+      }
+      const opacity = Math.round(alpha / (side * side));
+      if (opacity === 0) continue; // left transparent black
+      image[to] = Math.round(red / alpha);
+      image[to + 1] = Math.round(green / alpha);
+      image[to + 2] = Math.round(blue / alpha);
+      image[to + 3] = opacity;
+    }
+  }
+  return image;
+}
+
+// The weights of one axis: for target pixel i, the picture's pixels from first[i] on
+// weigh the count[i] numbers from the sum of the counts before i in `weights`. The
+// picture has `length` pixels and lies at `offset` in the square's side.
+function axisWeights(side, size, offset, length) {
+  const first = new Int32Array(size);
+  const count = new Int32Array(size);
+  const weights = [];
+  for (let i = 0; i < size; ++i) {
+    first[i] = Math.max(Math.floor((i * side) / size), offset);
+    for (let j = first[i]; j < offset + length && j * size < (i + 1) * side; ++j, ++count[i]) {
+      weights.push(Math.min((i + 1) * side, (j + 1) * size) - Math.max(i * side, j * size));
+    }
+    first[i] -= offset;
+  }
+  return { first, count, weights: Uint32Array.from(weights) };
 }
