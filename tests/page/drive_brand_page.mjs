@@ -10,16 +10,12 @@
 //          --program ZIP_PROGRAM --icon FILE [--icon-png] --signed SIGNED.exe
 //          --not-a-program FILE --out OUT
 // It prints what failed and ends with 1, or ends with 0.
-import { createRequire } from 'node:module';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 import { ICON_SIZES, isPng, readIconFile, readProgram } from '../../page/src/branding.js';
-
-const require = createRequire(new URL('../../page/package.json', import.meta.url));
-const puppeteer = require('puppeteer-core');
+import { launch, watchPage } from './browsers.mjs';
 
 const { values: args } = parseArgs({
   options: {
@@ -49,57 +45,23 @@ const fields = {
 };
 const level = 'requireAdministrator';
 
-const work = mkdtempSync(join(tmpdir(), 'brand-page-'));
-const browser = await puppeteer.launch({
-  executablePath: '/usr/lib/chromium/chromium',
-  headless: true,
-  userDataDir: join(work, 'profile'),
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-});
+const chromium = await launch('chromium');
+const work = chromium.work;
 
 try {
-  const session = await browser.target().createCDPSession();
-  const downloads = join(work, 'downloads');
-  mkdirSync(downloads);
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
-  let started = 0;
-  // How each download ended, by its guid, and who waits for one that has not ended yet:
-  // a small download can end before its waiter is there.
-  const ended = new Map();
-  const waiters = new Map();
-  session.on('Browser.downloadWillBegin', () => { started += 1; });
-  session.on('Browser.downloadProgress', (event) => {
-    if (event.state !== 'completed' && event.state !== 'canceled') return;
-    ended.set(event.guid, event.state);
-    waiters.get(event.guid)?.(event.state);
-  });
   // The bytes of the download that ACTION starts, and the name the page gave it.
   async function download(action) {
-    const begun = new Promise((resolve) => session.once('Browser.downloadWillBegin', resolve));
-    await action();
-    // A guard, not a measure: a download that has not begun in a minute never will.
-    let timer;
-    const never = new Promise((resolve) => { timer = setTimeout(resolve, 60000, null); });
-    const begin = await Promise.race([begun, never]);
-    clearTimeout(timer);
-    if (!begin) throw new Error(`no download began; the page says: ${(await status()).text}`);
-    const { guid, suggestedFilename } = begin;
-    const state = ended.get(guid) ?? await new Promise((resolve) => waiters.set(guid, resolve));
-    if (state !== 'completed') throw new Error(`the download of ${suggestedFilename} was ${state}`);
-    return { name: suggestedFilename, bytes: new Uint8Array(readFileSync(join(downloads, guid))) };
+    try {
+      return await chromium.download(action);
+    } catch (error) {
+      throw new Error(`${error.message}; the page says: ${(await status()).text}`);
+    }
   }
 
-  const page = await browser.newPage();
-  // Anything but the page itself and its own blobs is a request it must not make.
-  const requests = [];
-  page.on('request', (request) => {
-    if (!request.url().startsWith('blob:') && !request.url().startsWith('data:')) requests.push(request.url());
-  });
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  const page = await chromium.browser.newPage();
   const pageUrl = pathToFileURL(args.page).href;
+  // Anything but the page itself and its own blobs is a request it must not make.
+  const wrongs = watchPage(page, pageUrl);
 
   async function open() {
     await page.goto(pageUrl, { waitUntil: 'load' });
@@ -231,19 +193,17 @@ try {
     }, bad.set);
     if (bad.icon) await chooseIcon(bad.icon);
     if (bad.program) await openProgram(bad.program);
-    const before = started;
+    const before = chromium.begun();
     await page.evaluate(() => { document.getElementById('status').textContent = ''; });
     await page.$eval('#download', (button) => button.click());
     await page.waitForFunction(() => document.getElementById('status').textContent !== '');
     const { text, error } = await status();
     check(error && bad.message.test(text), `${bad.what}: the page says "${text}"`);
-    check(started === before, `${bad.what}: the page downloaded a program`);
+    check(chromium.begun() === before, `${bad.what}: the page downloaded a program`);
   }
 
-  check(requests.every((url) => url === pageUrl), `the page requested: ${requests.filter((url) => url !== pageUrl)}`);
-  check(errors.length === 0, `the page's errors: ${errors.join('; ')}`);
+  check(wrongs.length === 0, wrongs.join('; '));
 } finally {
-  await browser.close();
-  rmSync(work, { recursive: true, force: true });
+  await chromium.close();
 }
 process.exit(failures === 0 ? 0 : 1);
