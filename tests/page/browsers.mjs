@@ -46,13 +46,13 @@ async function guarded(promise, what) {
   }
 }
 
-// READ's first answer that is not null, asked again every 50 ms, for a minute or GUARD_MS.
-export async function poll(read, what, guardMs = GUARD_MS) {
-  const deadline = Date.now() + guardMs;
+// READ's first answer that is not null, asked again every 50 ms.
+export async function poll(read, what) {
+  const deadline = Date.now() + GUARD_MS;
   for (;;) {
     const answer = await read();
     if (answer !== null) return answer;
-    if (Date.now() > deadline) throw new Error(`${what} in ${guardMs / 1000} s`);
+    if (Date.now() > deadline) throw new Error(`${what} in a minute`);
     await new Promise((resolve) => { setTimeout(resolve, 50); });
   }
 }

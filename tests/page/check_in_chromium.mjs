@@ -260,7 +260,7 @@ async function checkPreview(page, chromium) {
       await page.keyboard.press('Backspace');
       await page.keyboard.type(text.at(-1));
       await poll(async () => (showsField(await preview(), field.name, text) ? true : null),
-        `the preview did not show "${field.name}" as "${text}"`, 5000);
+        `the preview did not show "${field.name}" as "${text}"`);
     }
   }
 
