@@ -120,7 +120,7 @@ export async function checkNames(page, checks) {
   const licences = await page.$$('::-p-aria([name="Licences"][role="heading"])');
   checks.check(licences.length === 1, `${licences.length} headings are named "Licences"`);
   if (licences.length === 1) {
-    // Nothing with text follows the part of the page that the heading heads.
+    // Nothing with text follows the element that the heading heads.
     const after = await licences[0].evaluate((heading) => {
       const section = heading.parentElement;
       return [...document.body.querySelectorAll('*')]
