@@ -5,12 +5,14 @@
 // of it in Node; the form filled through the controls' names; and the download read back.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { MACHINES, brandProgram, readIconFile, readProgram } from '../../page/src/branding.js';
+import { MACHINES, brandProgram, iconFromFile, readIconFile, readProgram } from '../../page/src/branding.js';
 import { checkAxe, control } from './browsers.mjs';
 
 const LEVELS = ['asInvoker', 'highestAvailable', 'requireAdministrator'];
 const GUIDE = new URL('../../package/README.txt', import.meta.url);
 export const TOOL_ICON = fileURLToPath(new URL('../fixtures/tool.ico', import.meta.url));
+// A detailed 1024-pixel picture, which the page makes into an icon.
+export const PICTURE = fileURLToPath(new URL('../fixtures/detailed-picture.png', import.meta.url));
 
 // Every field, with text that needs care: quotes, &, %, ©, characters outside ASCII,
 // and two different versions. The icon is a file's path.
@@ -205,12 +207,15 @@ export async function checkBadVersion(page, browser, checks) {
   checks.check(browser.begun() === begun + 1, `the bad version downloaded ${browser.begun() - begun - 1} files`);
 }
 
-// What branding.js makes in Node of PROGRAM (bytes) with BRANDING.
-export const brandedInNode = (program, branding) =>
-  brandProgram(program, { ...branding, icon: new Uint8Array(readFileSync(branding.icon)) });
+// The icon that branding.js makes of the file at PATH: an .ico as it is, a picture made into one.
+const iconOf = (path) => iconFromFile(new Uint8Array(readFileSync(path)));
 
+// What branding.js makes in Node of PROGRAM (bytes) with BRANDING.
+export const brandedInNode = (program, branding) => brandProgram(program, { ...branding, icon: iconOf(branding.icon) });
+
+// An icon's images; a PNG-compressed one is raw data.
 const iconImages = (icon) => readIconFile(icon).icons
-  .map((item) => Buffer.from(item.data.generate()).toString('base64')).join();
+  .map(({ data }) => Buffer.from(data.isRaw() ? data.bin : data.generate()).toString('base64')).join();
 
 // The DOWNLOAD ({ name, bytes }) is BRANDING's program: its name, what it reads back as,
 // and its bytes, which are EXPECTED's.
@@ -224,7 +229,7 @@ export function checkDownload(checks, download, branding, expected) {
     fileVersion: branding.fileVersion,
     productVersion: branding.productVersion,
     level: branding.level,
-    icon: iconImages(new Uint8Array(readFileSync(branding.icon))),
+    icon: iconImages(iconOf(branding.icon)),
   };
   const got = {
     ...read,
