@@ -18,11 +18,10 @@ const broken = () => new BrandingError('This PNG picture is broken: it cannot be
 
 // The picture's images at each of ICON_SIZES: { size, rgba } below 256, { size, png } at 256.
 export function imagesOfPicture(bytes) {
-  const picture = readPicture(bytes);
-  return ICON_SIZES.map((size) => {
-    const rgba = scaledToSquare(picture, size);
-    if (size < 256) return { size, rgba };
-    return { size, png: encode({ width: size, height: size, data: rgba, depth: 8, channels: 4 }) };
+  const images = scaledToSquares(readPicture(bytes), ICON_SIZES);
+  return ICON_SIZES.map((size, i) => {
+    if (size < 256) return { size, rgba: images[i] };
+    return { size, png: encode({ width: size, height: size, data: images[i], depth: 8, channels: 4 }) };
   });
 }
 
@@ -200,8 +199,8 @@ function concatenated(parts) {
   return whole;
 }
 
-// The picture centred on transparency in a square of its longer side S, scaled to
-// size × size by an exact area average, as RGBA rows with straight alpha.
+// The picture centred on transparency in a square of its longer side S, scaled to each
+// of SIZES (N × N) by an exact area average, as RGBA rows with straight alpha.
 //
 // Target pixel i of N covers [i·S/N, (i+1)·S/N) of the square along each axis. Counted
 // in Nths of a source pixel, that is [i·S, (i+1)·S), and source pixel j covers
@@ -212,48 +211,92 @@ function concatenated(parts) {
 //   alpha = round(A / S²)      c = round(C / A)
 // Every sum is exact, so the one rounding is the same in every JavaScript engine. The
 // square's margin is transparent and adds nothing: its pixels are left out of the sums.
-// The sums are taken down, then across, one target row at a time, so that only one row
-// of sums is kept. A picture smaller than the size is scaled up by the same formula, a
-// box filter: a target pixel within one source pixel takes its colour, one across two
-// mixes them by their overlap.
-function scaledToSquare({ width, height, rgba }, size) {
+// A picture smaller than a size is scaled up by the same formula, a box filter: a
+// target pixel within one source pixel takes its colour, one across two mixes them by
+// their overlap.
+//
+// The picture is read once, a row at a time, for every size together. A row's
+// premultiplied values are added up into running totals, so that across the row a
+// target pixel's sum is its first and last source pixels by their weights, and the
+// whole pixels between them, which weigh N each, from the difference of two totals.
+// That sum then goes to each target row that the picture row lies under, by its weight
+// there.
+function scaledToSquares({ width, height, rgba }, sizes) {
   const side = Math.max(width, height);
-  const rows = axisWeights(side, size, Math.floor((side - height) / 2), height);
-  const columns = axisWeights(side, size, Math.floor((side - width) / 2), width);
-  const image = new Uint8Array(size * size * 4);
-  const rowSums = new Float64Array(width * 4);
-  for (let y = 0, k = 0; y < size; ++y) {
-    // Down: the picture's rows under target row y, summed (each sum below 255²·S).
-    rowSums.fill(0);
-    for (let from = rows.first[y] * width * 4, end = k + rows.count[y]; k < end; ++k) {
-      const rowWeight = rows.weights[k];
-      for (let at = 0; at < rowSums.length; at += 4, from += 4) {
-        const weight = rowWeight * rgba[from + 3];
-        rowSums[at] += weight * rgba[from];
-        rowSums[at + 1] += weight * rgba[from + 1];
-        rowSums[at + 2] += weight * rgba[from + 2];
-        rowSums[at + 3] += weight;
-      }
+  const scales = sizes.map((size) => ({
+    size,
+    rowsUnder: rowsUnder(axisWeights(side, size, Math.floor((side - height) / 2), height), height),
+    columns: axisWeights(side, size, Math.floor((side - width) / 2), width),
+    sums: new Float64Array(size * size * 4),
+  }));
+  // totals[4j + channel]: the row's premultiplied channel summed over its pixels before j.
+  const totals = new Float64Array((width + 1) * 4);
+  const across = new Float64Array(4);
+  for (let y = 0, from = 0; y < height; ++y) {
+    for (let at = 4; at < totals.length; at += 4, from += 4) {
+      const alpha = rgba[from + 3];
+      totals[at] = totals[at - 4] + alpha * rgba[from];
+      totals[at + 1] = totals[at - 3] + alpha * rgba[from + 1];
+      totals[at + 2] = totals[at - 2] + alpha * rgba[from + 2];
+      totals[at + 3] = totals[at - 1] + alpha;
     }
-    // Across: those sums under each target pixel of the row.
-    for (let x = 0, j = 0, to = y * size * 4; x < size; ++x, to += 4) {
-      let red = 0, green = 0, blue = 0, alpha = 0;
-      for (let at = columns.first[x] * 4, end = j + columns.count[x]; j < end; ++j, at += 4) {
-        const weight = columns.weights[j];
-        red += weight * rowSums[at];
-        green += weight * rowSums[at + 1];
-        blue += weight * rowSums[at + 2];
-        alpha += weight * rowSums[at + 3];
+    for (const { size, rowsUnder: under, columns, sums } of scales) {
+      const targets = under[y];
+      for (let x = 0, k = 0; x < size; ++x) {
+        const count = columns.count[x];
+        if (count === 0) continue;
+        // The totals before the first pixel, after it, before the last and after it.
+        const first = columns.first[x] * 4;
+        const second = first + 4;
+        const last = first + (count - 1) * 4;
+        const end = last + 4;
+        const firstWeight = columns.weights[k];
+        const lastWeight = columns.weights[k + count - 1];
+        k += count;
+        for (let channel = 0; channel < 4; ++channel) {
+          across[channel] = firstWeight * (totals[second + channel] - totals[first + channel]);
+          if (count > 1) {
+            across[channel] += size * (totals[last + channel] - totals[second + channel])
+              + lastWeight * (totals[end + channel] - totals[last + channel]);
+          }
+        }
+        for (let t = 0; t < targets.length; t += 2) {
+          const to = (targets[t] * size + x) * 4;
+          const weight = targets[t + 1];
+          sums[to] += weight * across[0];
+          sums[to + 1] += weight * across[1];
+          sums[to + 2] += weight * across[2];
+          sums[to + 3] += weight * across[3];
+        }
       }
-      const opacity = Math.round(alpha / (side * side));
-      if (opacity === 0) continue; // left transparent black
-      image[to] = Math.round(red / alpha);
-      image[to + 1] = Math.round(green / alpha);
-      image[to + 2] = Math.round(blue / alpha);
-      image[to + 3] = opacity;
     }
   }
+  return scales.map(({ sums }) => straightened(sums, side * side));
+}
+
+// Premultiplied sums over an area made into RGBA with straight alpha.
+function straightened(sums, area) {
+  const image = new Uint8Array(sums.length);
+  for (let at = 0; at < sums.length; at += 4) {
+    const alpha = sums[at + 3];
+    const opacity = Math.round(alpha / area);
+    if (opacity === 0) continue; // left transparent black
+    image[at] = Math.round(sums[at] / alpha);
+    image[at + 1] = Math.round(sums[at + 1] / alpha);
+    image[at + 2] = Math.round(sums[at + 2] / alpha);
+    image[at + 3] = opacity;
+  }
   return image;
+}
+
+// For each of the picture's `length` rows, the target rows it lies under and its weight
+// in each, as [row, weight, row, weight, ...], from an axis's weights.
+function rowsUnder({ first, count, weights }, length) {
+  const under = Array.from({ length }, () => []);
+  for (let i = 0, k = 0; i < first.length; ++i) {
+    for (let n = 0; n < count[i]; ++n, ++k) under[first[i] + n].push(i, weights[k]);
+  }
+  return under;
 }
 
 // The weights of one axis: for target pixel i, the picture's pixels from first[i] on
