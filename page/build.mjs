@@ -6,9 +6,10 @@
 // as base64. Its Content-Security-Policy allows its own script and style by their hashes
 // and nothing else: no connection, no other script.
 // Usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html PROGRAM...
+// With --cli-out brand.mjs, it makes brand.mjs too: the page's twin for the command line.
 import { createHash } from 'node:crypto';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { build } from 'esbuild';
@@ -16,7 +17,7 @@ import { programMachine } from './src/branding.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: options, positionals: programs } = parseArgs({
-  options: { fields: { type: 'string' }, guide: { type: 'string' }, out: { type: 'string' } },
+  options: { fields: { type: 'string' }, guide: { type: 'string' }, out: { type: 'string' }, 'cli-out': { type: 'string' } },
   allowPositionals: true,
 });
 if (!options.fields || !options.guide || !options.out || programs.length === 0) {
@@ -79,3 +80,51 @@ const page = readFileSync(join(here, 'src/brand.html'), 'utf8')
   .replace('{{data}}', () => data)
   .replace('{{script}}', () => script);
 writeFileSync(options.out, page);
+
+// brand.mjs: src/cli.js with the page's data, for Node 18 or later alone, with the
+// notice of each package it bundles in its leading comment.
+if (options['cli-out']) {
+  const cli = await build({
+    stdin: {
+      contents: `import { main } from './cli.js';\nprocess.exitCode = main(${data}, process.argv.slice(2));\n`,
+      resolveDir: join(here, 'src'),
+      sourcefile: 'brand.mjs',
+    },
+    bundle: true,
+    write: false,
+    platform: 'node',
+    format: 'esm',
+    target: 'node18',
+    minify: true,
+    metafile: true,
+    logLevel: 'warning',
+  });
+  const comment = [
+    'brand.mjs: brands a copy of the launcher, as brand.html does. node brand.mjs --help says how.',
+    'Its own code is under the MIT No Attribution licence (LICENSE). It holds these packages,',
+    'each under its licence:',
+    ...bundledLicences(cli.metafile).flatMap(({ name, version, licence }) =>
+      ['', `${name} ${version}`, '', ...licence.replace(/\r/g, '').trim().split('\n')]),
+  ].map((line) => `// ${line}`.trimEnd()).join('\n');
+  writeFileSync(options['cli-out'], `${comment}\n${cli.outputFiles[0].text}`);
+}
+
+// The packages that a bundle holds, from esbuild's metafile (its inputs' paths are
+// relative to the working folder): each { name, version, licence }, the licence being
+// the text of the package's licence file.
+function bundledLicences(metafile) {
+  const folders = new Map();
+  for (const input of Object.keys(metafile.inputs)) {
+    const at = input.lastIndexOf('node_modules/');
+    if (at < 0) continue;
+    const [scope, name] = input.slice(at + 'node_modules/'.length).split('/');
+    const packageName = scope.startsWith('@') ? `${scope}/${name}` : scope;
+    folders.set(packageName, resolve(input.slice(0, at), 'node_modules', packageName));
+  }
+  return [...folders].sort(([a], [b]) => (a < b ? -1 : 1)).map(([name, folder]) => {
+    const licenceFile = readdirSync(folder).find((file) => /^licen[cs]e(\.(md|txt))?$/i.test(file));
+    if (!licenceFile) throw new Error(`build.mjs: ${name} holds no licence file, whose notice brand.mjs must carry`);
+    const { version } = JSON.parse(readFileSync(join(folder, 'package.json'), 'utf8'));
+    return { name, version, licence: readFileSync(join(folder, licenceFile), 'utf8') };
+  });
+}
