@@ -7,8 +7,10 @@
 // Its Content-Security-Policy allows its own script and style by their hashes and
 // nothing else: no connection, no other script. --metafile writes esbuild's account of
 // the bundle's inputs too.
+// With --cli-out, it makes brand.mjs too: the page's twin for the command line, with the
+// notice of each package it bundles in its leading comment.
 // Usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html
-//          [--metafile META.json] PROGRAM...
+//          [--cli-out brand.mjs] [--metafile META.json] PROGRAM...
 import { createHash } from 'node:crypto';
 import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -22,6 +24,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const { values: options, positionals: programs } = parseArgs({
   options: {
     fields: { type: 'string' }, guide: { type: 'string' }, out: { type: 'string' }, metafile: { type: 'string' },
+    'cli-out': { type: 'string' },
   },
   allowPositionals: true,
 });
@@ -105,3 +108,31 @@ const page = readFileSync(join(here, 'src/brand.html'), 'utf8')
   .replace('{{script}}', () => script)
   .replace('{{licences}}', () => licences);
 writeFileSync(options.out, page);
+
+// brand.mjs: src/cli.js with the page's data, for Node 18 or later alone.
+if (options['cli-out']) {
+  const cli = await build({
+    stdin: {
+      contents: `import { main } from './cli.js';\nprocess.exitCode = main(${data}, process.argv.slice(2));\n`,
+      resolveDir: join(here, 'src'),
+      sourcefile: 'brand.mjs',
+    },
+    bundle: true,
+    write: false,
+    platform: 'node',
+    format: 'esm',
+    target: 'node18',
+    minify: true,
+    metafile: true,
+    absWorkingDir: here,
+    logLevel: 'warning',
+  });
+  const comment = [
+    'brand.mjs: brands a copy of the launcher, as brand.html does. node brand.mjs --help says how.',
+    'Its own code is under the MIT No Attribution licence (LICENSE). It holds these packages,',
+    'each under its licence:',
+    ...bundledPackages(cli.metafile, here).flatMap(({ name, version, licence }) =>
+      ['', `${name} ${version}`, '', ...licence.replace(/\r/g, '').trim().split('\n')]),
+  ].map((line) => `// ${line}`.trimEnd()).join('\n');
+  writeFileSync(options['cli-out'], `${comment}\n${cli.outputFiles[0].text}`);
+}

@@ -5,11 +5,14 @@
 // (Uint8Array) and plain objects, and throws a BrandingError with a message for the user
 // where the input is bad.
 import { NtExecutable, NtExecutableResource, Resource, Data } from 'resedit';
-import { calculateCheckSumForPE } from 'pe-library';
 import { BrandingError } from './branding-error.js';
+import {
+  ICON_FILE_BROKEN, NOT_AN_ICON, PROGRAM_BROKEN, RESOURCES_BROKEN, VERSION_BROKEN, checkIconFile,
+  checkProgramLayout, checkVersionResource, isPng,
+} from './file-layout.js';
 import { ICON_SIZES, imagesOfPicture } from './picture.js';
 
-export { BrandingError, ICON_SIZES };
+export { BrandingError, ICON_SIZES, isPng };
 
 // The machines whose programs the release holds, by their COFF machine number.
 export const MACHINES = { 0x014c: 'x86', 0x8664: 'x64', 0xaa64: 'arm64' };
@@ -20,10 +23,11 @@ const RT_VERSION = 16;
 const RT_MANIFEST = 24;
 const ICON_GROUP = 1;
 const MANIFEST_ID = 1;
+const VERSION_ID = 1;
 const UNICODE_CODE_PAGE = 1200;
-// U.S. English, the language of the program's own resources.
-const DEFAULT_LANGUAGE = 1033;
 const CERTIFICATE_DIRECTORY = 4;
+const MANIFEST_BROKEN = 'This program\'s manifest cannot be read.';
+const PROGRAM_ICON_BROKEN = 'This program\'s icon cannot be read.';
 
 const view = (bytes) => new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
 
@@ -54,26 +58,44 @@ function isSigned(bytes) {
   return count > CERTIFICATE_DIRECTORY && data.getUint32(directories + 8 * CERTIFICATE_DIRECTORY + 4, true) !== 0;
 }
 
+// Runs a library's reading of one of the user's files: where it fails, the file's bytes
+// are what is wrong, and the user is told what cannot be read.
+function reading(message, read) {
+  try {
+    return read();
+  } catch (error) {
+    if (error instanceof BrandingError) throw error;
+    throw new BrandingError(message, { cause: error });
+  }
+}
+
+// A program read: its machine, the parsed file and resources, the version information,
+// the manifest's text and the icon (group 1 as an .ico file, or null).
 function openProgram(bytes) {
   const machine = programMachine(bytes);
+  checkProgramLayout(bytes, peHeaderOffset(bytes), machine);
   if (isSigned(bytes)) {
     throw new BrandingError(
       'This program is signed, and branding it would break its signature. Brand an unsigned copy first, then sign the branded program.');
   }
-  let exe;
-  try {
-    exe = NtExecutable.from(bytes);
-  } catch (error) {
-    throw new BrandingError(`This Windows program cannot be read: ${error.message}`);
-  }
-  const resources = NtExecutableResource.from(exe);
-  const versionInfo = Resource.VersionInfo.fromEntries(resources.entries)[0];
+  const exe = reading(PROGRAM_BROKEN, () => NtExecutable.from(bytes));
+  const resources = reading(RESOURCES_BROKEN, () => NtExecutableResource.from(exe));
+  // In the order they are written in, so that the resource read first is the one read back.
+  resources.entries.sort(compareEntries);
+  // resedit writes the version information as resource 1.
+  const version = resources.entries.find((e) => e.type === RT_VERSION && e.id === VERSION_ID);
   const manifest = resources.entries.find((e) => e.type === RT_MANIFEST && e.id === MANIFEST_ID);
-  if (!versionInfo || !manifest) {
+  if (!version || !manifest) {
     throw new BrandingError('This program has no version information or no manifest: it is not one of ours.');
   }
-  const version = resources.entries.find((e) => e.type === RT_VERSION);
-  return { machine, exe, resources, versionInfo, manifest, language: version.lang ?? DEFAULT_LANGUAGE };
+  checkVersionResource(new Uint8Array(version.bin));
+  const versionInfo = reading(VERSION_BROKEN, () => Resource.VersionInfo.fromEntries([version])[0]);
+  const language = version.lang;
+  return {
+    machine, exe, resources, versionInfo, manifest, language,
+    manifestText: reading(MANIFEST_BROKEN, () => decodeManifest(manifest)),
+    icon: reading(PROGRAM_ICON_BROKEN, () => iconOf(resources, language)),
+  };
 }
 
 // A version of one to four numbers from 0 to 65535, as its four numbers.
@@ -102,25 +124,12 @@ export function checkFileName(name) {
 }
 
 // An icon file from the bytes of an .ico file or a picture's images; throws for
-// anything that is neither a readable .ico nor a PNG (which the page turns into images).
+// anything that is not a readable .ico (a PNG is made into one by iconFromFile).
 export function readIconFile(bytes) {
-  const isIco = bytes.length >= 6 && view(bytes).getUint16(0, true) === 0 && view(bytes).getUint16(2, true) === 1;
-  if (!isIco) throw new BrandingError('The icon must be an .ico or a .png file.');
-  let icon;
-  try {
-    icon = Data.IconFile.from(bytes);
-  } catch {
-    icon = null;
-  }
-  const count = view(bytes).getUint16(4, true);
-  if (!icon || count === 0 || icon.icons.length !== count) {
-    throw new BrandingError('This .ico file is broken: it cannot be read.');
-  }
-  return icon;
+  if (isPng(bytes)) throw new BrandingError(NOT_AN_ICON);
+  checkIconFile(bytes);
+  return reading(ICON_FILE_BROKEN, () => Data.IconFile.from(bytes));
 }
-
-export const isPng = (bytes) =>
-  bytes.length >= 8 && [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a].every((b, i) => bytes[i] === b);
 
 // The icon file for the bytes of the user's icon: an .ico file as it is, once read, and
 // a PNG picture made into one.
@@ -174,26 +183,31 @@ function stringLanguage(versionInfo, language) {
   return versionInfo.getAllLanguagesForStringValues()[0] ?? { lang: language, codepage: UNICODE_CODE_PAGE };
 }
 
-// The icon group 1 as an .ico file, or null where the program has none.
+// The icon group 1 as an .ico file, or null where the program has none: each of the
+// group's images as the program holds it, under the group's entry for it.
 function iconOf(resources, language) {
+  // Every group is read: branding reads them all when it replaces the icon.
   const group = Resource.IconGroupEntry.fromEntries(resources.entries)
     .find((g) => g.id === ICON_GROUP && g.lang === language);
-  if (!group) return null;
+  if (!group || group.icons.length === 0) return null;
   const icon = new Data.IconFile();
-  const images = group.getIconItemsFromEntries(resources.entries);
-  icon.icons = group.icons.map((entry, i) => ({
-    width: entry.width, height: entry.height, colors: entry.colorCount, planes: entry.planes,
-    bitCount: entry.bitCount, data: images[i],
-  }));
+  icon.icons = group.icons.map((entry) => {
+    const image = resources.entries.find((e) => e.type === RT_ICON && e.id === entry.iconID && e.lang === language);
+    if (!image) throw new BrandingError(PROGRAM_ICON_BROKEN);
+    return {
+      width: entry.width, height: entry.height, colors: entry.colors, planes: entry.planes,
+      bitCount: entry.bitCount, data: Data.RawIconItem.from(image.bin, entry.width || 256, entry.height || 256, entry.bitCount),
+    };
+  });
   return new Uint8Array(icon.generate());
 }
 
 // A program's branding: its machine, its version strings, versions, level and icon.
 export function readProgram(bytes) {
-  const { machine, resources, versionInfo, manifest, language } = openProgram(bytes);
+  const { machine, versionInfo, manifestText, language, icon } = openProgram(bytes);
   const strings = versionInfo.getStringValues(stringLanguage(versionInfo, language));
   const fixed = versionInfo.fixedInfo;
-  const level = /<requestedExecutionLevel\s+level="([^"]*)"/.exec(manifestText(manifest))?.[1] ?? '';
+  const level = /<requestedExecutionLevel\s+level="([^"]*)"/.exec(manifestText)?.[1] ?? '';
   return {
     machine,
     name: strings.InternalName ?? '',
@@ -201,12 +215,12 @@ export function readProgram(bytes) {
     fileVersion: versionText(fixed.fileVersionMS, fixed.fileVersionLS),
     productVersion: versionText(fixed.productVersionMS, fixed.productVersionLS),
     level,
-    icon: iconOf(resources, language),
+    icon,
   };
 }
 
 // The manifest's text, with any byte-order mark kept, so that it is written back as it was.
-const manifestText = (entry) => new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(entry.bin);
+const decodeManifest = (entry) => new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(entry.bin);
 
 // The resources' order in the file: by type, name and language, numbers after names as
 // in the resource directory, so that the same inputs give the same bytes.
@@ -238,7 +252,7 @@ function writeSectionNames(bytes, sections) {
 // The program branded: { name, strings: { ProductName, ... }, fileVersion,
 // productVersion, level, icon (an .ico file's bytes, or null to keep the program's) }.
 export function brandProgram(bytes, branding) {
-  const { exe, resources, versionInfo, manifest, language } = openProgram(bytes);
+  const { exe, resources, versionInfo, manifest, manifestText, language } = openProgram(bytes);
   const name = checkFileName(branding.name);
   const fileVersion = parseVersion(branding.fileVersion);
   const productVersion = parseVersion(branding.productVersion);
@@ -261,17 +275,31 @@ export function brandProgram(bytes, branding) {
     Resource.IconGroupEntry.replaceIconsForResource(resources.entries, ICON_GROUP, language, images);
   }
 
-  const text = manifestText(manifest);
   const levelPattern = /(<requestedExecutionLevel\s+level=")[^"]*(")/;
-  if (!levelPattern.test(text)) throw new BrandingError('The program\'s manifest asks for no execution level.');
-  manifest.bin = new TextEncoder().encode(text.replace(levelPattern, `$1${branding.level}$2`)).buffer;
+  if (!levelPattern.test(manifestText)) throw new BrandingError('The program\'s manifest asks for no execution level.');
+  manifest.bin = new TextEncoder().encode(manifestText.replace(levelPattern, `$1${branding.level}$2`)).buffer;
 
   resources.entries.sort(compareEntries);
   // The resource section may shrink, where a smaller icon replaces a bigger one.
   resources.outputResource(exe, false, true);
   const output = new Uint8Array(exe.generate());
   writeSectionNames(output, exe.getAllSections());
-  // pe-library updates the checksum only where it was not 0, and lld-link writes 0.
-  calculateCheckSumForPE(output.buffer, true);
+  writeCheckSum(output);
   return output;
+}
+
+// The PE checksum, as Windows' CheckSumMappedFile computes it: the file's 16-bit words
+// added with their carries, a last odd byte as a word of its own and the checksum field
+// as 0, plus the file's size. pe-library's updates it only where it was not 0 (lld-link
+// writes 0), and takes the last bytes of a file whose size is no multiple of 4 in the
+// wrong order.
+function writeCheckSum(bytes) {
+  const field = peHeaderOffset(bytes) + 24 + 64;
+  view(bytes).setUint32(field, 0, true);
+  let sum = 0;
+  for (let i = 0; i < bytes.length; i += 2) {
+    sum += bytes[i] | ((bytes[i + 1] ?? 0) << 8);
+    sum = (sum & 0xffff) + (sum >>> 16);
+  }
+  view(bytes).setUint32(field, (sum + bytes.length) >>> 0, true);
 }

@@ -11,6 +11,7 @@ import {
   BrandingError, ICON_SIZES, brandProgram, checkFileName, iconFromImages, isPng, parseVersion,
   readIconFile, readProgram,
 } from './branding.js';
+import { peCheckSum, storedCheckSum } from './pe-checksum.js';
 
 const programs = (process.env.LAUNCHER_TEST_PROGRAMS ?? '').split(':').filter(Boolean)
   .map((path) => ({ path, bytes: new Uint8Array(readFileSync(path)) }));
@@ -44,21 +45,6 @@ function picture() {
     return { size, rgba };
   });
 }
-
-// The PE checksum as Windows' CheckSumMappedFile computes it, written out apart from the
-// library's: 16-bit words added with their carries, the checksum field as 0, plus the size.
-function peCheckSum(bytes) {
-  const field = new DataView(bytes.buffer, bytes.byteOffset).getUint32(0x3c, true) + 24 + 64;
-  let sum = 0;
-  for (let i = 0; i < bytes.length; i += 2) {
-    if (i >= field && i < field + 4) continue;
-    sum += bytes[i] | ((bytes[i + 1] ?? 0) << 8);
-    sum = (sum & 0xffff) + (sum >>> 16);
-  }
-  return ((sum & 0xffff) + (sum >>> 16) + bytes.length) >>> 0;
-}
-const storedCheckSum = (bytes) =>
-  new DataView(bytes.buffer, bytes.byteOffset).getUint32(new DataView(bytes.buffer, bytes.byteOffset).getUint32(0x3c, true) + 24 + 64, true);
 
 const resourcesOf = (bytes) => NtExecutableResource.from(NtExecutable.from(bytes)).entries;
 const sectionNames = (bytes) => NtExecutable.from(bytes).getAllSections().map((s) => s.info.name);

@@ -3,9 +3,9 @@
 # SPDX-License-Identifier: MIT-0
 # The release zip holds the 32-bit program at its top, the 64-bit one in x64/ and the
 # ARM64 one in arm64/, each as built, the example Start.bat with the line ends the command
-# interpreter expects, the user guide and brand.html; nothing else. Its SHA-256 lies
-# beside it, as sha256sum -c reads it. Packed again later, it has the same bytes, and
-# every entry carries the time SOURCE_DATE_EPOCH gives.
+# interpreter expects, the user guide, brand.html, brand.mjs as built and the licence;
+# nothing else. Its SHA-256 lies beside it, as sha256sum -c reads it. Packed again later,
+# it has the same bytes, and every entry carries the time SOURCE_DATE_EPOCH gives.
 # Usage: package_test.sh BUILD_DIR PROGRAM_FILE_NAME X64_BUILD_DIR ARM64_BUILD_DIR
 set -euo pipefail
 build=$1
@@ -33,7 +33,8 @@ folder=$(basename "${zips[0]}" .zip)
 
 expected=$(printf '%s\n' "$folder/$program" "$folder/x64/" "$folder/x64/$program" \
                          "$folder/arm64/" "$folder/arm64/$program" \
-                         "$folder/README.txt" "$folder/Start.bat" "$folder/brand.html" | sort)
+                         "$folder/README.txt" "$folder/Start.bat" "$folder/brand.html" \
+                         "$folder/brand.mjs" "$folder/LICENSE" | sort)
 actual=$(cmake -E tar tf "${zips[0]}" | sort)
 if [ "$actual" != "$expected" ]; then
   printf 'the zip holds:\n%s\nexpected:\n%s\n' "$actual" "$expected"
@@ -44,6 +45,7 @@ fi
 cmp "$work/$folder/$program" "$build/$program"
 cmp "$work/$folder/x64/$program" "$x64_build/$program"
 cmp "$work/$folder/arm64/$program" "$arm64_build/$program"
+cmp "$work/$folder/brand.mjs" "$build/brand.mjs"
 # x86, x64 and ARM64.
 for entry in "014c $program" "8664 x64/$program" "aa64 arm64/$program"; do
   read -r machine file <<< "$entry"

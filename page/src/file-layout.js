@@ -1,0 +1,221 @@
+// SPDX-FileCopyrightText: 2026 Launcher contributors
+// SPDX-License-Identifier: MIT-0
+// The layout of the user's files, checked before pe-library and resedit read them. Those
+// libraries trust the sizes, offsets and counts they find: on a broken or hostile file
+// they read out of bounds, allocate gigabytes or loop for ever. Each check throws a
+// BrandingError that says which file is broken, in the user's terms.
+import { BrandingError } from './branding-error.js';
+
+export const PROGRAM_BROKEN = 'This Windows program is broken: its headers cannot be read.';
+export const RESOURCES_BROKEN = 'This program\'s resources cannot be read.';
+export const VERSION_BROKEN = 'This program\'s version information cannot be read.';
+export const ICON_FILE_BROKEN = 'This .ico file is broken: it cannot be read.';
+export const NOT_AN_ICON = 'The icon must be an .ico or a .png file.';
+
+const PE32 = 0x10b;
+const PE32_PLUS = 0x20b;
+const MAGIC_OF_MACHINE = { x86: PE32, x64: PE32_PLUS, arm64: PE32_PLUS };
+// The optional header's size before its 16 data directories of 8 bytes each.
+const FIXED_OPTIONAL_HEADER = { [PE32]: 96, [PE32_PLUS]: 112 };
+const DATA_DIRECTORIES = 16;
+const RESOURCE_DIRECTORY = 2;
+const BASE_RELOCATION_DIRECTORY = 5;
+// Windows loads no program with more sections.
+const MAX_SECTIONS = 96;
+// The file alignment that the PE format allows.
+const MIN_FILE_ALIGNMENT = 0x200;
+const MAX_FILE_ALIGNMENT = 0x10000;
+const MAX_ICON_SIDE = 256;
+
+const view = (bytes) => new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+const align4 = (offset) => Math.ceil(offset / 4) * 4;
+const isPowerOfTwo = (n) => n > 0 && (n & (n - 1)) === 0;
+
+function check(condition, message) {
+  if (!condition) throw new BrandingError(message);
+}
+
+const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+export const isPng = (bytes) => bytes.length >= 8 && PNG_SIGNATURE.every((b, i) => bytes[i] === b);
+
+// Checks the headers, the section table and the resources of a program whose "PE\0\0"
+// signature lies at `header` and whose machine is known, in the layout pe-library reads:
+// the standard optional header with all 16 data directories, the section table after
+// it, the resources at the start of a section that only the relocations may follow.
+export function checkProgramLayout(bytes, header, machine) {
+  const data = view(bytes);
+  const optional = header + 24;
+  const magic = MAGIC_OF_MACHINE[machine];
+  const directoryTable = optional + FIXED_OPTIONAL_HEADER[magic];
+  const table = directoryTable + 8 * DATA_DIRECTORIES;
+  const sectionCount = data.getUint16(header + 6, true);
+  check(sectionCount >= 1 && sectionCount <= MAX_SECTIONS && table + 40 * sectionCount <= bytes.length, PROGRAM_BROKEN);
+  check(data.getUint16(optional, true) === magic
+    && data.getUint16(header + 20, true) === table - optional
+    && data.getUint32(directoryTable - 4, true) === DATA_DIRECTORIES, PROGRAM_BROKEN);
+  const sectionAlignment = data.getUint32(optional + 32, true);
+  const fileAlignment = data.getUint32(optional + 36, true);
+  check(isPowerOfTwo(fileAlignment) && fileAlignment >= MIN_FILE_ALIGNMENT && fileAlignment <= MAX_FILE_ALIGNMENT
+    && isPowerOfTwo(sectionAlignment) && fileAlignment <= sectionAlignment, PROGRAM_BROKEN);
+
+  const sections = [];
+  // In the file, each section's data follows the headers and the data of the one before.
+  let fileEnd = table + 40 * sectionCount;
+  for (let i = 0; i < sectionCount; ++i) {
+    const at = table + 40 * i;
+    const section = {
+      virtualSize: data.getUint32(at + 8, true),
+      virtualAddress: data.getUint32(at + 12, true),
+      rawSize: data.getUint32(at + 16, true),
+      rawOffset: data.getUint32(at + 20, true),
+    };
+    // In memory, each section starts on the alignment and follows the one before.
+    const previous = sections.at(-1);
+    check(section.virtualAddress % sectionAlignment === 0
+      && (!previous || previous.virtualAddress + previous.virtualSize <= section.virtualAddress), PROGRAM_BROKEN);
+    if (section.rawOffset > 0 && section.rawSize > 0) {
+      check(section.rawOffset >= fileEnd && section.rawOffset + section.rawSize <= bytes.length, PROGRAM_BROKEN);
+      fileEnd = section.rawOffset + section.rawSize;
+    }
+    sections.push(section);
+  }
+
+  const directories = Array.from({ length: DATA_DIRECTORIES }, (_, i) => ({
+    address: data.getUint32(directoryTable + 8 * i, true),
+    size: data.getUint32(directoryTable + 8 * i + 4, true),
+  }));
+  const holds = (range, address) => address >= range.address && address < range.address + range.size;
+  const sectionAt = (address) =>
+    sections.find((s) => address >= s.virtualAddress && address < s.virtualAddress + s.virtualSize);
+  // Where the resources grow, pe-library moves the sections after them, and each
+  // section's directory: the first directory that holds the section's start.
+  const isFirstToHold = (index, address) => directories.findIndex((range) => holds(range, address)) === index;
+  const resources = directories[RESOURCE_DIRECTORY];
+  const section = sectionAt(resources.address);
+  check(section && section.virtualAddress === resources.address && isFirstToHold(RESOURCE_DIRECTORY, resources.address)
+    && section.rawOffset > 0 && section.rawSize > 0, RESOURCES_BROKEN);
+  const relocations = sectionAt(directories[BASE_RELOCATION_DIRECTORY].address);
+  const after = sections.slice(sections.indexOf(section) + 1);
+  check(after.every((s) => s === relocations && isFirstToHold(BASE_RELOCATION_DIRECTORY, s.virtualAddress)),
+    RESOURCES_BROKEN);
+  checkResourceTree(bytes.subarray(section.rawOffset, section.rawOffset + section.rawSize), section.virtualAddress);
+}
+
+// The resource directory's tree: a table of types, each a table of names, each a table
+// of languages, each language naming its data. Each table stands within the section
+// once, every entry is what its level holds, and each resource's data lies within the
+// section, no two overlapping: the whole takes no more than the section holds.
+function checkResourceTree(section, sectionAddress) {
+  const data = view(section);
+  const tables = new Set();
+  let dataSize = 0;
+  const stringFits = (offset) => offset + 2 <= section.length && offset + 2 + 2 * data.getUint16(offset, true) <= section.length;
+
+  const readTable = (offset, level) => {
+    check(!tables.has(offset) && offset + 16 <= section.length, RESOURCES_BROKEN);
+    tables.add(offset);
+    const named = data.getUint16(offset + 12, true);
+    const count = named + data.getUint16(offset + 14, true);
+    check(offset + 16 + 8 * count <= section.length, RESOURCES_BROKEN);
+    // Languages are numbers.
+    check(level < 2 || named === 0, RESOURCES_BROKEN);
+    for (let i = 0; i < count; ++i) {
+      const entry = offset + 16 + 8 * i;
+      const name = data.getUint32(entry, true);
+      const target = data.getUint32(entry + 4, true);
+      const isTable = (target & 0x80000000) !== 0;
+      check(i >= named || stringFits(name & 0x7fffffff), RESOURCES_BROKEN);
+      check(isTable === (level < 2), RESOURCES_BROKEN);
+      if (isTable) readTable(target & 0x7fffffff, level + 1);
+      else readData(target);
+    }
+  };
+  const readData = (offset) => {
+    check(offset + 16 <= section.length, RESOURCES_BROKEN);
+    const start = data.getUint32(offset, true) - sectionAddress;
+    const size = data.getUint32(offset + 4, true);
+    dataSize += size;
+    check(start >= 0 && start + size <= section.length && dataSize <= section.length, RESOURCES_BROKEN);
+  };
+  readTable(0, 0);
+}
+
+// A block of a version resource: its length, its value's length (in characters where
+// its type is 1, text), its type and its key, a NUL-ended UTF-16 string; then its value
+// and its children, each on a 4-byte boundary. Returns the block's key, its end, where
+// its value ends and where its children start.
+function versionBlock(data, offset, end) {
+  check(offset + 6 <= end, VERSION_BROKEN);
+  const blockEnd = offset + data.getUint16(offset, true);
+  check(blockEnd >= offset + 8 && blockEnd <= end, VERSION_BROKEN);
+  let key = '';
+  let keyEnd = offset + 6;
+  for (; keyEnd + 2 <= blockEnd && data.getUint16(keyEnd, true) !== 0; keyEnd += 2) {
+    key += String.fromCharCode(data.getUint16(keyEnd, true));
+  }
+  check(keyEnd + 2 <= blockEnd, VERSION_BROKEN);
+  const valueLength = data.getUint16(offset + 2, true) * (data.getUint16(offset + 4, true) === 1 ? 2 : 1);
+  const valueEnd = align4(keyEnd + 2) + valueLength;
+  check(valueEnd <= blockEnd, VERSION_BROKEN);
+  return { key, end: blockEnd, valueLength, valueEnd, children: align4(valueEnd) };
+}
+
+function* childBlocks(data, parent) {
+  for (let offset = parent.children; offset < parent.end;) {
+    const child = versionBlock(data, offset, parent.end);
+    yield child;
+    offset = align4(child.end);
+  }
+}
+
+// The version resource (VS_VERSIONINFO) as Windows documents it: the fixed information,
+// then the StringFileInfo's tables of strings, one table a language, and the
+// VarFileInfo. resedit walks it by these rules; a block it would read as empty would
+// hold it in one place for ever.
+export function checkVersionResource(bytes) {
+  const data = view(bytes);
+  const root = versionBlock(data, 0, bytes.length);
+  check(root.key === 'VS_VERSION_INFO' && (root.valueLength === 0 || root.valueLength === 52), VERSION_BROKEN);
+  for (const info of childBlocks(data, root)) {
+    if (info.key !== 'StringFileInfo' && info.key !== 'VarFileInfo') continue;
+    check(info.valueLength === 0, VERSION_BROKEN);
+    for (const child of childBlocks(data, info)) {
+      if (info.key === 'VarFileInfo') continue;
+      check(/^[0-9a-f]{8}$/i.test(child.key) && child.valueLength === 0, VERSION_BROKEN);
+      // Each string's value ends its block, where the next string starts.
+      for (const string of childBlocks(data, child)) check(string.children === align4(string.end), VERSION_BROKEN);
+    }
+  }
+}
+
+// An image of an .ico file: a PNG, or an uncompressed bitmap (a 40-byte
+// BITMAPINFOHEADER, then its colours, pixels and mask) at most 256 pixels a side, with a
+// palette of at most 256 colours.
+function checkIconImage(bytes) {
+  if (isPng(bytes)) return;
+  check(bytes.length >= 40 && view(bytes).getUint32(0, true) === 40, ICON_FILE_BROKEN);
+  const data = view(bytes);
+  const width = Math.abs(data.getInt32(4, true));
+  // The height of the colours and the mask together.
+  const height = Math.abs(data.getInt32(8, true));
+  const bitCount = data.getUint16(14, true);
+  const compression = data.getUint32(16, true);
+  check(compression === 0 && width >= 1 && width <= MAX_ICON_SIDE && height >= 2 && height <= 2 * MAX_ICON_SIDE
+    && [1, 4, 8, 16, 24, 32].includes(bitCount) && data.getUint32(32, true) <= 256, ICON_FILE_BROKEN);
+}
+
+// An .ico file: its header, a directory entry for each image, and the images, each
+// within the file.
+export function checkIconFile(bytes) {
+  const data = view(bytes);
+  check(bytes.length >= 6 && data.getUint16(0, true) === 0 && data.getUint16(2, true) === 1, NOT_AN_ICON);
+  const count = data.getUint16(4, true);
+  const directoryEnd = 6 + 16 * count;
+  check(count >= 1 && directoryEnd <= bytes.length, ICON_FILE_BROKEN);
+  for (let entry = 6; entry < directoryEnd; entry += 16) {
+    const size = data.getUint32(entry + 8, true);
+    const offset = data.getUint32(entry + 12, true);
+    check(offset >= directoryEnd && offset + size <= bytes.length, ICON_FILE_BROKEN);
+    checkIconImage(bytes.subarray(offset, offset + size));
+  }
+}
