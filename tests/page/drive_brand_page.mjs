@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Launcher contributors
 // SPDX-License-Identifier: MIT-0
 // Drives brand.html, opened from the unpacked release zip, in Debian's Chromium, as a user
-// would: brands one machine's program with every field filled, opens the download in the
-// page again, brands the zip's own program file, and tries every bad input. What it
+// would: brands one machine's program with every field filled, from the icon given and
+// from the other kind of icon (an .ico and a PNG picture), each to the bytes that
+// brand.mjs beside the page writes for the same inputs; opens the download in the page
+// again, brands the zip's own program file, and tries every bad input. What it
 // downloads lands in OUT for the shell test to read back, run and sign:
 //   OUT/branded.exe   the page's download
 //   OUT/icon.ico      the icon the page made from a PNG (--icon-png only)
@@ -10,9 +12,10 @@
 //          --program ZIP_PROGRAM --icon FILE [--icon-png] --signed SIGNED.exe
 //          --not-a-program FILE --out OUT
 // It prints what failed and ends with 1, or ends with 0.
+import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 import { ICON_SIZES, isPng, readIconFile, readProgram } from '../../page/src/branding.js';
 import { launch, watchPage } from './browsers.mjs';
@@ -44,6 +47,23 @@ const fields = {
   LAUNCHER_PRODUCT_VERSION: '2.3.4.5',
 };
 const level = 'requireAdministrator';
+const fixture = (name) => fileURLToPath(new URL(`../fixtures/${name}`, import.meta.url));
+const otherIcon = args['icon-png'] ? fixture('tool.ico') : fixture('detailed-picture.png');
+
+// The program that brand.mjs, beside the page, writes for this machine, the fields and
+// ICON: its options are the fields' names in lower case, with dashes.
+function brandedByCommandLine(icon, out) {
+  const options = {
+    'file-name': fields.LAUNCHER_OUTPUT_NAME, 'product-name': fields.LAUNCHER_PRODUCT_NAME,
+    'file-description': fields.LAUNCHER_DESCRIPTION, company: fields.LAUNCHER_COMPANY,
+    copyright: fields.LAUNCHER_COPYRIGHT, 'file-version': fields.LAUNCHER_FILE_VERSION,
+    'product-version': fields.LAUNCHER_PRODUCT_VERSION, rights: level, icon,
+  };
+  const run = spawnSync(process.execPath, [join(dirname(args.page), 'brand.mjs'), '--machine', args.machine,
+    '--out', out, ...Object.entries(options).flatMap(([option, value]) => [`--${option}`, value])], { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`brand.mjs ended with ${run.status}: ${run.stderr}`);
+  return readFileSync(out);
+}
 
 const chromium = await launch('chromium');
 const work = chromium.work;
@@ -137,6 +157,15 @@ try {
   check(branded.name === `${fields.LAUNCHER_OUTPUT_NAME}.exe`, `the download's name: ${branded.name}`);
   writeFileSync(join(args.out, 'branded.exe'), branded.bytes);
   check(!(await status()).error, `the page reports: ${(await status()).text}`);
+
+  console.log(`${args.machine}: brand.mjs with the same inputs, and both with the other kind of icon`);
+  check(Buffer.compare(brandedByCommandLine(args.icon, join(work, 'cli.exe')), branded.bytes) === 0,
+    'brand.mjs writes other bytes than the page downloads');
+  await chooseIcon(otherIcon);
+  const withOtherIcon = await download(() => page.$eval('#download', (button) => button.click()));
+  check(Buffer.compare(brandedByCommandLine(otherIcon, join(work, 'cli-other.exe')), withOtherIcon.bytes) === 0,
+    `with ${otherIcon}, brand.mjs writes other bytes than the page downloads`);
+  check(Buffer.compare(withOtherIcon.bytes, branded.bytes) !== 0, 'the other icon changed nothing');
 
   console.log(`${args.machine}: branding the zip's program file`);
   // The same inputs again, on the program file from the zip: the same bytes.
