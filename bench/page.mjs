@@ -3,9 +3,12 @@
 // Measures brand.html in Debian's Chromium: its size with everything inside, its time to
 // load to a filled form, and its time to brand from an .ico and from a 1024-pixel PNG
 // picture: branding.js's own work in the page (the icon made of the file, the program
-// branded), and what a user waits, from the icon chosen to the download given. Each time
-// is the median of RUNS runs. Prints the figures, then a last line:
-//   page_bytes=B page_load_ms=L brand_ico_ms=I brand_png_ms=P ui_ico_ms=J ui_png_ms=Q
+// branded), the first time in a page just opened, as a user's first branding is, and
+// once more, its code then warm; and what a user waits, from the icon chosen to the
+// download given. Each time is the median of RUNS runs. Prints the figures, then a last
+// line:
+//   page_bytes=B page_load_ms=L brand_ico_ms=I brand_png_ms=P brand_png_again_ms=A
+//   ui_ico_ms=J ui_png_ms=Q
 // Usage: node bench/page.mjs BRAND_HTML [RUNS]   (7 runs unless given)
 import { readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -35,6 +38,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.
 const chromium = await launch('chromium');
 const loads = [];
 const brandings = { ico: [], png: [] };
+const again = { ico: [], png: [] };
 const waits = { ico: [], png: [] };
 try {
   const page = await chromium.browser.newPage();
@@ -42,18 +46,24 @@ try {
     await openPage(page, url);
     loads.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
     for (const [kind, icon] of [['ico', TOOL_ICON], ['png', PICTURE]]) {
-      // In the page, which the script reaches past its policy, as a debugger would.
+      // In the page just opened, which the script reaches past its policy, as a debugger
+      // would: twice.
+      await openPage(page, url);
       await page.evaluate(branding);
-      brandings[kind].push(await page.evaluate((iconBase64) => {
+      const [first, second] = await page.evaluate((iconBase64) => {
         const bytesOf = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
         const data = JSON.parse(document.getElementById('page-data').textContent);
         const program = bytesOf(data.programs.find(({ machine }) => machine === 'x64').base64);
         const file = bytesOf(iconBase64);
-        const start = performance.now();
         const { brandProgram, iconFromFile, readProgram } = globalThis.Branding;
-        brandProgram(program, { ...readProgram(program), icon: iconFromFile(file) });
-        return performance.now() - start;
-      }, base64(icon)));
+        return [0, 1].map(() => {
+          const start = performance.now();
+          brandProgram(program, { ...readProgram(program), icon: iconFromFile(file) });
+          return performance.now() - start;
+        });
+      }, base64(icon));
+      brandings[kind].push(first);
+      again[kind].push(second);
       await openPage(page, url);
       await chooseRadio(page, 'x64');
       const start = performance.now();
@@ -71,6 +81,7 @@ const figures = {
   page_load_ms: Math.round(median(loads)),
   brand_ico_ms: Math.round(median(brandings.ico)),
   brand_png_ms: Math.round(median(brandings.png)),
+  brand_png_again_ms: Math.round(median(again.png)),
   ui_ico_ms: Math.round(median(waits.ico)),
   ui_png_ms: Math.round(median(waits.png)),
 };
@@ -78,5 +89,5 @@ console.log(`brand.html in Chromium, medians of ${runs} runs:
   size                          ${figures.page_bytes} bytes (goal: at most 175 KB, ${175 * 1024} bytes)
   load, to a filled form        ${figures.page_load_ms} ms
   brand from an .ico            ${figures.brand_ico_ms} ms in branding.js, ${figures.ui_ico_ms} ms from the icon chosen to the download given
-  brand from a 1024-pixel PNG   ${figures.brand_png_ms} ms in branding.js (goal: at most 100 ms), ${figures.ui_png_ms} ms from the icon chosen to the download given`);
+  brand from a 1024-pixel PNG   ${figures.brand_png_ms} ms in branding.js (goal: at most 100 ms), ${figures.brand_png_again_ms} ms once more, ${figures.ui_png_ms} ms from the icon chosen to the download given`);
 console.log(Object.entries(figures).map(([name, value]) => `${name}=${value}`).join(' '));
