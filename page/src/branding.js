@@ -48,16 +48,6 @@ export function programMachine(bytes) {
   return machine;
 }
 
-function isSigned(bytes) {
-  const offset = peHeaderOffset(bytes);
-  const data = view(bytes);
-  const optional = offset + 24;
-  // The data directories follow the optional header's fixed part: 96 bytes in PE32, 112 in PE32+.
-  const directories = optional + (data.getUint16(optional, true) === 0x20b ? 112 : 96);
-  const count = data.getUint32(directories - 4, true);
-  return count > CERTIFICATE_DIRECTORY && data.getUint32(directories + 8 * CERTIFICATE_DIRECTORY + 4, true) !== 0;
-}
-
 // Runs a library's reading of one of the user's files: where it fails, the file's bytes
 // are what is wrong, and the user is told what cannot be read.
 function reading(message, read) {
@@ -73,8 +63,8 @@ function reading(message, read) {
 // the manifest's text and the icon (group 1 as an .ico file, or null).
 function openProgram(bytes) {
   const machine = programMachine(bytes);
-  checkProgramLayout(bytes, peHeaderOffset(bytes), machine);
-  if (isSigned(bytes)) {
+  const directories = checkProgramLayout(bytes, peHeaderOffset(bytes), machine);
+  if (directories[CERTIFICATE_DIRECTORY].size !== 0) {
     throw new BrandingError(
       'This program is signed, and branding it would break its signature. Brand an unsigned copy first, then sign the branded program.');
   }

@@ -42,6 +42,7 @@ export const isPng = (bytes) => bytes.length >= 8 && PNG_SIGNATURE.every((b, i) 
 // signature lies at `header` and whose machine is known, in the layout pe-library reads:
 // the standard optional header with all 16 data directories, the section table after
 // it, the resources at the start of a section that only the relocations may follow.
+// Returns the data directories, each { address, size }.
 export function checkProgramLayout(bytes, header, machine) {
   const data = view(bytes);
   const optional = header + 24;
@@ -99,6 +100,7 @@ export function checkProgramLayout(bytes, header, machine) {
   check(after.every((s) => s === relocations && isFirstToHold(BASE_RELOCATION_DIRECTORY, s.virtualAddress)),
     RESOURCES_BROKEN);
   checkResourceTree(bytes.subarray(section.rawOffset, section.rawOffset + section.rawSize), section.virtualAddress);
+  return directories;
 }
 
 // The resource directory's tree: a table of types, each a table of names, each a table
