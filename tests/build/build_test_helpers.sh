@@ -1,10 +1,9 @@
 # SPDX-FileCopyrightText: 2026 Launcher contributors
 # SPDX-License-Identifier: MIT-0
 # shellcheck shell=bash
-# Sourced by the build tests: what they share. Sourcing it makes $work, a fresh folder
-# removed when the test exits. The test sets source_dir (the checkout), and ends with
-# exit "$failed" where it uses fail.
-#   fail MESSAGE...                         says what is wrong; the test fails at its end
+# Sourced by the build tests: what they share, beside what every shell test shares
+# ($work and fail, from tests/shell_test_helpers.sh). The test sets source_dir (the
+# checkout).
 #   configure PRESET TREE [CMAKE_OPTION...] configures the preset's build in TREE
 #   starts_its_batch WHAT PROGRAM [RUNNER...]
 #                                           runs PROGRAM beside a one-line Start.bat with
@@ -18,15 +17,7 @@
 #                                           end-to-end suite, which EXPECTED (its --expect
 #                                           options) tell what to find, on each WINDOWS
 #                                           the build is tested on, and runs it there
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failed=0
-fail() {
-  echo "$*"
-  # shellcheck disable=SC2034  # the test that sources this ends with exit "$failed"
-  failed=1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../shell_test_helpers.sh"
 
 configure() {
   local preset=$1 tree=$2

@@ -10,13 +10,7 @@
 # Usage: lint_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() {
-  echo "$*"
-  failed=1
-}
+source "$(dirname "$0")/../shell_test_helpers.sh"
 
 base=$work/base
 mkdir -p "$base/.github/workflows" "$base/bin" "$base/build"

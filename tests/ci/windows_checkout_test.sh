@@ -9,8 +9,7 @@
 # Usage: windows_checkout_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/../shell_test_helpers.sh"
 commit=$(git -C "$source_dir" rev-parse HEAD) || exit 1
 
 # checkout NAME AUTOCRLF: the commit, checked out in $work/NAME.
@@ -25,13 +24,10 @@ git clone --quiet --no-local --no-checkout "$source_dir" "$work/control" || exit
 echo '* text=auto' >"$work/control/.git/info/attributes"
 git -C "$work/control" -c core.autocrlf=true checkout --quiet --detach "$commit" || exit 1
 
-failed=0
 if ! diff -r --brief --exclude=.git "$work/exact" "$work/windows"; then
-  echo "the files above differ in a checkout made with core.autocrlf=true"
-  failed=1
+  fail "the files above differ in a checkout made with core.autocrlf=true"
 fi
 if diff -r --brief --exclude=.git "$work/exact" "$work/control" >/dev/null; then
-  echo "the control checkout, with Git's conversion, has the same bytes: the comparison shows nothing"
-  failed=1
+  fail "the control checkout, with Git's conversion, has the same bytes: the comparison shows nothing"
 fi
 exit "$failed"

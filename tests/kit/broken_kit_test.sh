@@ -12,13 +12,7 @@
 set -uo pipefail
 source_dir=$1 kit=$2
 source "$source_dir/scripts/kit-lib"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failed=0
-fail() {
-  echo "$*"
-  failed=1
-}
+source "$(dirname "$0")/../shell_test_helpers.sh"
 
 # program_for MACHINE: the first program of the kit for MACHINE; probe_for MACHINE, its
 # probe.
