@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Launcher contributors
 # SPDX-License-Identifier: MIT-0
-# Measures the built launcher under Wine; run it inside scripts/wine-session, which
+# Measures the built launcher under Wine; run it inside scripts/wine/wine-session, which
 # gives Wine a display as the tests have. Prints the figures, the size of every build
 # (build/ and each build-*/ beside it), then a last line of the form:
 #   rss_ratio=R idle_cpu_ms=C e2e_ratio=E size_bytes=S launcher_cost_ratio=L

@@ -6,7 +6,7 @@
 # this one carries only a modification time, the same for every entry, and fixed
 # permissions, in a fixed order. The time is SOURCE_DATE_EPOCH where it is set (the
 # Reproducible Builds convention), else the commit's time. CPack writes the checksum of
-# this zip. scripts/release-files runs it too (cmake -P, with the same variables), to
+# this zip. scripts/release/release-files runs it too (cmake -P, with the same variables), to
 # pack a release again with its programs signed.
 set(epoch "$ENV{SOURCE_DATE_EPOCH}")
 if(epoch STREQUAL "")

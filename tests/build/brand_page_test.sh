@@ -18,7 +18,7 @@ program=$zip_folder/$4
 machine=$5
 icon_kind=$6
 shift 6
-source "$source_dir/scripts/wine-env"
+source "$source_dir/scripts/lib/wine-env"
 source "$(dirname "$0")/throwaway_certificate.sh"
 source "$(dirname "$0")/build_test_helpers.sh"
 cd "$work" || exit 1

@@ -7,7 +7,7 @@
 #   configure PRESET TREE [CMAKE_OPTION...] configures the preset's build in TREE
 #   starts_its_batch WHAT PROGRAM [RUNNER...]
 #                                           runs PROGRAM beside a one-line Start.bat with
-#                                           RUNNER (wine unless given; scripts/arm64-wine
+#                                           RUNNER (wine unless given; scripts/wine/arm64-wine
 #                                           for an ARM64 program); fails, naming WHAT,
 #                                           unless the batch ran and the program ended
 #                                           with 0
@@ -68,7 +68,7 @@ check_branded() {
       # The suite, an x86 program, reads the ARM64 file as data in the 64-bit prefix; the
       # program itself runs in arm64 Wine.
       read_back win64 "" "$@"
-      starts_its_batch "arm64: the branded program" "$program" "$source_dir/scripts/arm64-wine"
+      starts_its_batch "arm64: the branded program" "$program" "$source_dir/scripts/wine/arm64-wine"
     else
       read_back "$windows" 'LauncherTest.RunsTheBatch*' "$@"
     fi

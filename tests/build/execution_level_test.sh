@@ -31,7 +31,7 @@ for preset in default clang-cl-arm64; do
       fail "$preset, $level: the manifest asks for: ${found:-nothing}"
   done
   run=wine
-  [ "$preset" = clang-cl-arm64 ] && run=$source_dir/scripts/arm64-wine
+  [ "$preset" = clang-cl-arm64 ] && run=$source_dir/scripts/wine/arm64-wine
   starts_its_batch "$preset, requireAdministrator" "$tree/launcher.exe" "$run"
 done
 

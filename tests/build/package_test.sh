@@ -17,12 +17,7 @@ arm64_build=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The machine a PE file is built for: its COFF header follows "PE\0\0" at e_lfanew.
-pe_machine() {
-  local header
-  header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
-  od -An -tx2 -j$((header + 4)) -N2 "$1" | tr -d ' '
-}
+source "$(dirname "$0")/../../scripts/lib/pe"
 
 cpack --config "$build/CPackConfig.cmake" -B "$work" >/dev/null
 zips=("$work"/*.zip)
@@ -46,8 +41,7 @@ cmp "$work/$folder/$program" "$build/$program"
 cmp "$work/$folder/x64/$program" "$x64_build/$program"
 cmp "$work/$folder/arm64/$program" "$arm64_build/$program"
 cmp "$work/$folder/brand.mjs" "$build/brand.mjs"
-# x86, x64 and ARM64.
-for entry in "014c $program" "8664 x64/$program" "aa64 arm64/$program"; do
+for entry in "x86 $program" "x64 x64/$program" "arm64 arm64/$program"; do
   read -r machine file <<< "$entry"
   actual_machine=$(pe_machine "$work/$folder/$file")
   if [ "$actual_machine" != "$machine" ]; then

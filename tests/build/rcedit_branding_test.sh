@@ -19,7 +19,7 @@ e2e_tests=$2
 program=$3
 machine=$4
 shift 4
-source "$source_dir/scripts/wine-env"
+source "$source_dir/scripts/lib/wine-env"
 source "$(dirname "$0")/throwaway_certificate.sh"
 source "$(dirname "$0")/build_test_helpers.sh"
 cd "$work" || exit 1

@@ -65,7 +65,7 @@ done
 starts_its_batch "signed" default/launcher.exe
 if [ -f clang-cl-arm64/launcher.exe ]; then
   starts_its_batch "clang-cl-arm64, signed" clang-cl-arm64/launcher.exe \
-    "$source_dir/scripts/arm64-wine"
+    "$source_dir/scripts/wine/arm64-wine"
 fi
 
 # refused GENERATOR NAME PKCS12 PASSWORD

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Launcher contributors
 # SPDX-License-Identifier: MIT-0
-# scripts/signing-service picks the service that the release workflow's secrets and
+# scripts/release/signing-service picks the service that the release workflow's secrets and
 # variables turn on: none without any, SignPath with its token (before Artifact Signing,
 # when both are set), Artifact Signing with an Azure client ID; and fails, naming what
 # is missing, for a service turned on without all it needs.
@@ -21,7 +21,7 @@ artifact_signing=(AZURE_CLIENT_ID=client AZURE_TENANT_ID=tenant AZURE_SUBSCRIPTI
 expect() {
   local what=$1 expected_status=$2 expected=$3 output status
   shift 3
-  output=$(env -i PATH="$PATH" "$@" "$source_dir/scripts/signing-service" 2>&1)
+  output=$(env -i PATH="$PATH" "$@" "$source_dir/scripts/release/signing-service" 2>&1)
   status=$?
   if [ "$status" -ne "$expected_status" ] || ! grep -qxF -- "$expected" <<<"$output"; then
     echo "$what: status $status, and: $output"

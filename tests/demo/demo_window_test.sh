@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 picture=$work/console.png
 
-"$source_dir/scripts/demo-window" "$program" "$work/My Tool" "$picture" >/dev/null
+"$source_dir/scripts/wine/demo-window" "$program" "$work/My Tool" "$picture" >/dev/null
 
 # Wine puts the first window at the desktop's top left: its title bar runs along the
 # top, the console's lines start below it, and the desktop shows at the bottom right.

@@ -13,7 +13,7 @@
 set -uo pipefail
 # The project's Wine prefix that WINE_WINDOWS names, and a UTF-8 locale: ${#name} counts
 # characters.
-source "$(dirname "$0")/../../scripts/wine-env"
+source "$(dirname "$0")/../../scripts/lib/wine-env"
 launcher=$1
 # The wine wrapper starts the 32-bit loader, which hands a 64-bit program on to the
 # 64-bit one by a way that cannot take such a long path.

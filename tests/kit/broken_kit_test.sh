@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Launcher contributors
 # SPDX-License-Identifier: MIT-0
-# scripts/windows-test fails a kit with broken programs, and names each, while a sound
+# scripts/kit/windows-test fails a kit with broken programs, and names each, while a sound
 # program beside them passes and one for a machine that this Windows does not run is
 # left out: a program cut short after its headers (the suite fails it), one cut to its
 # first 64 bytes (no Windows program), and an x64 program, or an x86 one with an x64
 # probe, indexed as an x86 one (the machine check fails it before it runs, as it must
 # where Windows would run it emulated). Run in the 32-bit prefix, with a few of the suite's tests.
 # Usage: broken_kit_test.sh SOURCE_DIR KIT
-#   KIT  a kit that scripts/test-kit made, with an x86, an x64 and an arm64 program
+#   KIT  a kit that scripts/kit/test-kit made, with an x86, an x64 and an arm64 program
 set -uo pipefail
 source_dir=$1 kit=$2
-source "$source_dir/scripts/kit-lib"
+source "$source_dir/scripts/lib/kit"
 source "$(dirname "$0")/../shell_test_helpers.sh"
 
 # program_for MACHINE: the first program of the kit for MACHINE; probe_for MACHINE, its
@@ -34,7 +34,7 @@ kit_add_program "$broken" mislabelled x86 "$(program_for x64)" "$(probe_for x86)
 kit_add_program "$broken" probe-mislabelled x86 "$(program_for x86)" "$(probe_for x64)"
 kit_add_program "$broken" elsewhere arm64 "$(program_for arm64)" "$(probe_for arm64)"
 
-"$source_dir/scripts/windows-test" "$broken" --emulator "$source_dir/tests/run-in-wine" -- \
+"$source_dir/scripts/kit/windows-test" "$broken" --emulator "$source_dir/tests/run-in-wine" -- \
   --gtest_filter='BuiltProgramTest.*:LauncherTest.RunsTheBatchBesideIt*' >"$work/log" 2>&1
 status=$?
 cat "$work/log"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT-0
 // brand.html's drivers in WebKit: the MiniBrowser of Debian's WebKitGTK, driven through
 // its WebDriver, WebKitWebDriver, with selenium-webdriver. MiniBrowser has no headless
-// mode: its window opens on the display that the run has (scripts/wine-session gives
+// mode: its window opens on the display that the run has (scripts/wine/wine-session gives
 // one). launchWebKit() gives what browsers.mjs's launch gives for Chromium and Firefox,
 // with the one page of its window, which has the part of puppeteer's Page that form.mjs
 // uses, and finds elements by the accessible names and roles that WebKit computes, as
@@ -195,7 +195,7 @@ class WebKitPage {
 // download folder of its own in a folder of its own, WORK, which close() removes. It
 // gives what browsers.mjs's launch gives, and the PAGE of its window.
 export async function launchWebKit() {
-  if (!process.env.DISPLAY) throw new Error('MiniBrowser has no headless mode: run it on a display (scripts/wine-session)');
+  if (!process.env.DISPLAY) throw new Error('MiniBrowser has no headless mode: run it on a display (scripts/wine/wine-session)');
   const work = mkdtempSync(join(tmpdir(), 'brand-page-webkit-'));
   // WebKit keeps its data and caches in the home, and downloads into the folder that
   // the home's user-dirs.dirs names (or into the home, where none is named).
