@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Launcher contributors
 # SPDX-License-Identifier: MIT-0
-# scripts/release/signing-service picks the service that the release workflow's secrets and
-# variables turn on: none without any, SignPath with its token (before Artifact Signing,
-# when both are set), Artifact Signing with an Azure client ID; and fails, naming what
-# is missing, for a service turned on without all it needs.
+# scripts/release/signing-service picks the service that the release workflow's variables
+# turn on: none without any, SignPath with its organization (before Artifact Signing,
+# when both are set), Artifact Signing with its endpoint; and fails, naming what is
+# missing, for a service turned on without all it needs. Secrets are not its to see.
 # Usage: signing_service_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
 failed=0
 
-signpath=(SIGNPATH_API_TOKEN=token SIGNPATH_ORGANIZATION_ID=organization
-          SIGNPATH_PROJECT_SLUG=launcher SIGNPATH_SIGNING_POLICY_SLUG=release-signing)
-artifact_signing=(AZURE_CLIENT_ID=client AZURE_TENANT_ID=tenant AZURE_SUBSCRIPTION_ID=subscription
-                  ARTIFACT_SIGNING_ENDPOINT=https://eus.codesigning.azure.net/
+signpath=(SIGNPATH_ORGANIZATION_ID=organization SIGNPATH_PROJECT_SLUG=launcher
+          SIGNPATH_SIGNING_POLICY_SLUG=release-signing)
+artifact_signing=(ARTIFACT_SIGNING_ENDPOINT=https://eus.codesigning.azure.net/
                   ARTIFACT_SIGNING_ACCOUNT=account ARTIFACT_SIGNING_CERTIFICATE_PROFILE=profile)
 
 # expect WHAT STATUS OUTPUT VARIABLE=VALUE...: the script, in an environment that holds
@@ -33,9 +32,10 @@ expect "nothing set" 0 service=none
 expect "SignPath" 0 service=signpath "${signpath[@]}"
 expect "Artifact Signing" 0 service=artifact-signing "${artifact_signing[@]}"
 expect "both" 0 service=signpath "${signpath[@]}" "${artifact_signing[@]}"
-expect "SignPath's variables without its token" 0 service=none "${signpath[@]:1}"
-expect "SignPath's token alone" 1 "signing-service: SIGNPATH_API_TOKEN turns SignPath on, but these are not set: SIGNPATH_ORGANIZATION_ID SIGNPATH_PROJECT_SLUG SIGNPATH_SIGNING_POLICY_SLUG" \
-  SIGNPATH_API_TOKEN=token
-expect "Artifact Signing without its endpoint" 1 "signing-service: AZURE_CLIENT_ID turns Artifact Signing on, but these are not set: ARTIFACT_SIGNING_ENDPOINT" \
-  "${artifact_signing[@]:0:3}" "${artifact_signing[@]:4}"
+expect "SignPath's other variables without its organization" 0 service=none "${signpath[@]:1}"
+expect "the secrets alone" 0 service=none SIGNPATH_API_TOKEN=token AZURE_CLIENT_ID=client
+expect "SignPath's organization alone" 1 "signing-service: SIGNPATH_ORGANIZATION_ID turns SignPath on, but these are not set: SIGNPATH_PROJECT_SLUG SIGNPATH_SIGNING_POLICY_SLUG" \
+  SIGNPATH_ORGANIZATION_ID=organization
+expect "Artifact Signing without its account" 1 "signing-service: ARTIFACT_SIGNING_ENDPOINT turns Artifact Signing on, but these are not set: ARTIFACT_SIGNING_ACCOUNT" \
+  "${artifact_signing[0]}" "${artifact_signing[2]}"
 exit "$failed"

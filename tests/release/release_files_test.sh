@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
+# scripts/release/release-files on a fresh copy of the checkout, as the release workflow
+# runs it when a service signs: the programs to sign, then the zip with them signed here
+# by a throwaway certificate, which it must accept, packing the signed programs and a
+# SHA-256 that sha256sum -c accepts. It must refuse, writing nothing, a set where one
+# program is missing, unsigned, or signed but not the program built here.
+# Usage: release_files_test.sh SOURCE_DIR
+set -uo pipefail
+source "$(dirname "$0")/../shell_test_helpers.sh"
+source "$(dirname "$0")/../build/throwaway_certificate.sh"
+source_dir=$1
+checkout=$work/checkout
+release_files=$checkout/scripts/release/release-files
+
+copy_checkout "$source_dir" "$checkout"
+"$release_files" --programs "$work/programs" >/dev/null 2>"$work/programs.log" ||
+  { cat "$work/programs.log"; fail "the programs to sign were not made"; exit 1; }
+mapfile -t programs < <(cd "$work/programs" && find . -name '*.exe' -printf '%P\n' | sort)
+[ "${#programs[@]}" -eq 3 ] || { fail "three programs to sign, not: ${programs[*]}"; exit 1; }
+
+export PFX_PASSWORD=throwaway
+(cd "$work" && make_throwaway_certificate) || exit 1
+# sign FILE SIGNED: FILE signed as a signing service would sign it.
+sign() {
+  rm -f "$2"
+  osslsigncode sign -pkcs12 "$work/signer.pfx" -pass "$PFX_PASSWORD" -h sha256 \
+    -in "$1" -out "$2" >/dev/null
+}
+# signed_set NAME: a set of the programs, each signed, in $work/NAME.
+signed_set() {
+  local set=$work/$1 program
+  for program in "${programs[@]}"; do
+    mkdir -p "$(dirname "$set/$program")"
+    sign "$work/programs/$program" "$set/$program"
+  done
+}
+
+# The sound set: the zip holds exactly the signed programs.
+signed_set signed
+zip=$("$release_files" "$work/release" "$work/signed" 2>"$work/release.log") ||
+  { cat "$work/release.log"; fail "a set of the built programs, signed, was refused"; }
+if [ -f "$zip" ]; then
+  (cd "$work/release" && sha256sum --check --strict --quiet "${zip##*/}.sha256") ||
+    fail "sha256sum does not accept ${zip##*/}.sha256"
+  mkdir "$work/unpacked"
+  (cd "$work/unpacked" && unzip -q "$zip")
+  for program in "${programs[@]}"; do
+    cmp -s "$work/unpacked/$(basename "$zip" .zip)/$program" "$work/signed/$program" ||
+      fail "the zip's $program is not the signed one"
+  done
+fi
+
+# Broken sets, each refused with its reason and nothing written.
+signed_set missing && rm "$work/missing/${programs[0]}"
+signed_set unsigned && cp "$work/programs/${programs[1]}" "$work/unsigned/${programs[1]}"
+# Another program, signed: one byte changed before signing, where nothing reads it.
+signed_set changed
+cp "$work/programs/${programs[0]}" "$work/other.exe"
+printf 'x' | dd of="$work/other.exe" bs=1 seek=$(($(stat -c %s "$work/other.exe") - 1)) \
+  conv=notrunc status=none
+sign "$work/other.exe" "$work/changed/${programs[0]}"
+# One machine's program in the place of another's, both signed.
+signed_set swapped && cp "$work/signed/${programs[0]}" "$work/swapped/${programs[2]}"
+
+while IFS='|' read -r set expected; do
+  out=$work/out-$set
+  if "$release_files" "$out" "$work/$set" >"$work/$set.out" 2>"$work/$set.log"; then
+    fail "$set: accepted"
+  elif ! grep -qF "release-files: $work/$set${expected}" "$work/$set.log"; then
+    fail "$set: refused, but not for its reason: $(tail -n 3 "$work/$set.log")"
+  fi
+  [ ! -e "$out" ] || fail "$set: refused, but wrote $(ls "$out")"
+done <<EOF_CASES
+missing| holds no ${programs[0]}
+unsigned|/${programs[1]} is not signed
+changed|/${programs[0]} is not the program built here, signature aside
+swapped|/${programs[2]} is not the program built here, signature aside
+EOF_CASES
+[ "$failed" -ne 0 ] || echo "release-files: accepts ${programs[*]} signed, refuses each broken set"
+exit "$failed"
