@@ -15,7 +15,8 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 rounds=${2:-101}
-program="$build/$(cat "$build/program-name.txt")"
+source "$(dirname "$0")/../scripts/lib/build-facts"
+program="$build/$(build_fact "$build" program)"
 ticks_per_second=$(getconf CLK_TCK)
 
 work=$(mktemp -d)
@@ -100,10 +101,10 @@ launcher_and_dispatch_ratio_of_trimmed_means=$(in_empty_programs _trimmed a b)
 size=$(stat -c %s "$program")
 
 # The program of every build tree in the checkout, as its branding names it.
-source_dir=$(sed -n 's/^launcher_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_sizes=$(
   for tree in "$source_dir/build" "$source_dir"/build-*; do
-    name=$(cat "$tree/program-name.txt" 2>/dev/null) || continue
+    name=$(build_fact "$tree" program 2>/dev/null) || continue
     [ -f "$tree/$name" ] || continue
     printf '  %-33s %s bytes\n' "${tree##*/}/$name" "$(stat -c %s "$tree/$name")"
   done)

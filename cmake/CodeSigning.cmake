@@ -5,6 +5,18 @@
 # environment variable LAUNCHER_SIGN_PASSWORD when the program is signed, so that it
 # lands in no cache, generated file or build log.
 
+# keep_unsigned_program(TARGET): a copy of the program as linked, in unsigned/ beside it,
+# made before anything signs it: brand.html and brand.mjs embed these copies, since they
+# refuse to brand a signed program. Signed or not, every tree has one.
+function(keep_unsigned_program target)
+  set(folder $<TARGET_FILE_DIR:${target}>/unsigned)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${folder}/$<TARGET_FILE_NAME:${target}>
+    VERBATIM)
+endfunction()
+
+# sign_program(TARGET PKCS12 TIMESTAMP_URL): signs the program in place after the link.
 function(sign_program target pkcs12 timestamp_url)
   find_program(OSSLSIGNCODE_EXECUTABLE osslsigncode REQUIRED)
   get_filename_component(pkcs12 "${pkcs12}" ABSOLUTE)

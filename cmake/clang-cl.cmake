@@ -30,8 +30,10 @@ endif()
 # On Windows wchar_t is 16 bits wide, and the Windows SDK's WCHAR is wchar_t; Wine's
 # headers take it so only when asked, and the programs' wide strings are wchar_t.
 add_compile_definitions($<$<COMPILE_LANGUAGE:CXX>:WINE_UNICODE_NATIVE>)
-# CMake preprocesses resource scripts with clang-cl, then compiles them with llvm-rc.
-set(CMAKE_RC_FLAGS_INIT "/I ${WINE_WINDOWS_HEADERS}")
+# CMake preprocesses resource scripts with clang-cl, then compiles them with llvm-rc. The
+# scripts are UTF-8, as their #pragma code_page says: llvm-rc 14 ignores the pragma, and
+# refuses a letter outside ASCII unless told so (-C, which CMake hands to llvm-rc alone).
+set(CMAKE_RC_FLAGS_INIT "/I ${WINE_WINDOWS_HEADERS} -C 65001")
 
 # There is no Windows SDK here, so no C runtime and no import libraries. CMake's test
 # programs are compiled only, and no program links the libraries CMake gives every MSVC

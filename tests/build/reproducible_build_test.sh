@@ -12,8 +12,7 @@ preset=$2
 
 build_copy() {
   local checkout=$1
-  mkdir -p "$checkout"
-  (cd "$source_dir" && git ls-files -z | xargs -0 cp --parents -t "$checkout")
+  copy_checkout "$source_dir" "$checkout"
   (source_dir=$checkout && configure "$preset" "$checkout/out" -DBUILD_TESTING=OFF >/dev/null)
   cmake --build "$checkout/out" --target launcher >/dev/null
 }

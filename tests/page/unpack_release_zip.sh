@@ -8,12 +8,14 @@
 set -euo pipefail
 build=$1
 dest=$2
+source "$(dirname "$0")/../../scripts/lib/build-facts"
+zip=$(build_fact "$build" package)
 rm -rf "$dest"
 mkdir -p "$dest"
 cpack --config "$build/CPackConfig.cmake" -B "$dest/pack" >/dev/null
 mkdir "$dest/unpacked"
-(cd "$dest/unpacked" && unzip -q "../pack/$(cat "$build/package-name.txt")")
+(cd "$dest/unpacked" && unzip -q "../pack/$zip")
 mv "$dest"/unpacked/* "$dest/release"
-mv "$dest/pack/$(cat "$build/package-name.txt")" "$dest/release.zip"
+mv "$dest/pack/$zip" "$dest/release.zip"
 rm -rf "$dest/pack" "$dest/unpacked"
 ls "$dest/release/brand.html"

@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Launcher contributors
+# SPDX-License-Identifier: MIT-0
+# Runs the commands that the docs give, as written: each is taken from its doc, so that
+# doc and command cannot drift apart, and run where a reader would run it, with the files
+# it names put there. Then checks what it made.
+#   branded-build  README.md's branded build, in a copy of the checkout: the zip holds
+#                  the three programs, each for its machine, under the branded name,
+#                  with the icon and the version information asked for; its brand.mjs
+#                  holds the branded programs too. scripts/package run again without
+#                  the options packs our own programs.
+#   signing        HACKING.md's signing recipe, in a copy of the checkout, with a
+#                  certificate of a throwaway authority and the password typed in: each
+#                  program of the zip is signed, and the zip's brand.mjs brands each.
+#   brand-mjs      each brand.mjs example of README.md and of the user guide
+#                  (package/README.txt), beside BRAND_MJS, as in the unpacked zip: each
+#                  writes the program it says, with every string of the version
+#                  information given, none left at ours.
+# Usage: doc_commands_test.sh SOURCE_DIR branded-build|signing|brand-mjs [BRAND_MJS]
+set -uo pipefail
+source "$(dirname "$0")/../build/build_test_helpers.sh"
+source "$(dirname "$0")/../../scripts/lib/pe"
+source_dir=$1
+case_name=$2
+brand_mjs=${3:-}
+fixtures=$source_dir/tests/fixtures
+
+# doc_block FILE HEADING INDEX: the INDEX-th block of commands in FILE's section HEADING
+# (its heading line as written), on its own. In Markdown a block is a fenced sh block
+# and a section ends at the next heading of its level; in the user guide, a block is a
+# run of lines indented by two spaces after a blank line, whose line ends are CR LF and
+# whose Command Prompt lines go on after a ^, and a section ends at the next heading,
+# the line above a row of dashes.
+doc_block() {
+  tr -d '\r' <"$1" | awk -v heading="$2" -v index_wanted="$3" '
+    function level(line) { return match(line, /^#+ /) ? RLENGTH - 1 : 0 }
+    $0 == heading { inside = 1; heading_level = level($0); previous = ""; next }
+    !inside { next }
+    heading_level && !fenced && level($0) && level($0) <= heading_level { exit }
+    !heading_level && /^---+$/ && previous != "" { exit }
+    heading_level && /^```/ {
+      if (taking) exit
+      fenced = !fenced
+      if ($0 == "```sh" && ++blocks == index_wanted) taking = 1
+      next
+    }
+    heading_level && taking { print; next }
+    !heading_level && /^  / && (previous == "" || in_block) {
+      if (!in_block && ++blocks == index_wanted) taking = 1
+      in_block = 1
+      if (taking) { line = substr($0, 3); sub(/ \^$/, " \\", line); print line }
+      previous = $0; next
+    }
+    !heading_level && taking { exit }
+    { in_block = 0; previous = $0 }'
+}
+
+# run_doc_block FILE HEADING INDEX [PRELUDE]: runs that block in bash in the current
+# folder, after PRELUDE (shell code), stopping at its first failing command; its standard
+# output in out.log, its standard error in run.log.
+run_doc_block() {
+  local block
+  block=$(doc_block "$1" "$2" "$3")
+  [ -n "$block" ] || { fail "$1 has no block $3 under \"$2\""; return 1; }
+  echo "== $1, \"$2\", block $3:"
+  printf '%s\n' "$block"
+  printf '%s\n%s\n' "${4:-}" "$block" >"$work/block.sh"
+  bash -e "$work/block.sh" 2>"$work/run.log" >"$work/out.log" ||
+    { cat "$work/run.log"; fail "$1: block $3 under \"$2\" failed"; return 1; }
+}
+
+# holds FILE TEXT...: whether FILE holds each TEXT in UTF-16, as a program's version
+# information does; says which it lacks.
+holds() {
+  # shellcheck disable=SC2016  # a template literal of JavaScript
+  node -e '
+    const [file, ...texts] = process.argv.slice(1);
+    const bytes = require("fs").readFileSync(file);
+    const missing = texts.filter((text) => !bytes.includes(Buffer.from(text, "utf16le")));
+    if (missing.length) console.log(`${file} lacks: ${missing.join(", ")}`);
+    process.exit(missing.length ? 1 : 0);' "$@"
+}
+
+# holds_icon PROGRAM ICO: whether PROGRAM holds each image of the .ico file ICO.
+holds_icon() {
+  node -e '
+    const fs = require("fs");
+    const [program, ico] = process.argv.slice(1).map((file) => fs.readFileSync(file));
+    const count = ico.readUInt16LE(4);
+    for (let entry = 6; entry < 6 + 16 * count; entry += 16) {
+      const image = ico.subarray(ico.readUInt32LE(entry + 12), ico.readUInt32LE(entry + 12) + ico.readUInt32LE(entry + 8));
+      if (!program.includes(image)) process.exit(1);
+    }' "$1" "$2" || { echo "$1 lacks an image of $2"; return 1; }
+}
+
+# Our own strings, which a branded program must no longer hold.
+ours=("Launcher contributors" "Starts the Start.bat beside it")
+# lacks_ours PROGRAM
+lacks_ours() {
+  local text
+  for text in "${ours[@]}"; do
+    if holds "$1" "$text" >/dev/null; then
+      echo "$1 still holds \"$text\""
+      return 1
+    fi
+  done
+}
+
+# unpack_zip ZIP DIR: the zip's one folder as DIR.
+unpack_zip() {
+  mkdir "$work/unpacked" && (cd "$work/unpacked" && unzip -q "$1") &&
+    mv "$work/unpacked"/* "$2" && rmdir "$work/unpacked"
+}
+
+# check_programs DIR NAME: DIR holds NAME for x86 at its top, and for x64 and arm64 in
+# their folders, each for its machine; those it holds are in programs.
+check_programs() {
+  local entry machine file
+  programs=()
+  for entry in "x86 $2" "x64 x64/$2" "arm64 arm64/$2"; do
+    read -r machine file <<<"$entry"
+    [ -f "$1/$file" ] || { fail "the zip has no $file"; continue; }
+    [ "$(pe_machine "$1/$file")" = "$machine" ] ||
+      fail "$file is for $(pe_machine "$1/$file"), not $machine"
+    programs+=("$1/$file")
+  done
+}
+
+branded_build() {
+  local checkout=$work/checkout zip program machine
+  copy_checkout "$source_dir" "$checkout"
+  mkdir "$checkout/art"
+  cp "$fixtures/tool.ico" "$checkout/art/tool.ico"
+  cd "$checkout" || return
+  run_doc_block README.md "## Branding" 1 || return
+  zip=$(tail -n 1 "$work/out.log")
+  [ "$zip" = "$checkout/build/My Tool-1.0.0-windows.zip" ] ||
+    { fail "it printed \"$zip\", not the branded zip's path"; return; }
+  unpack_zip "$zip" "$work/release" || { fail "cannot unpack $zip"; return; }
+  check_programs "$work/release" "My Tool.exe"
+  for program in "${programs[@]}"; do
+    holds "$program" "My Tool" "Example Ltd." "© 2026 Example Ltd." "My Tool.exe" || fail "$program"
+    holds_icon "$program" art/tool.ico || fail "$program: not the icon asked for"
+    lacks_ours "$program" || fail "$program"
+  done
+  # The page's twin brands the programs it holds, which are branded alike: a field not
+  # given keeps the program's own.
+  for machine in x86 x64 arm64; do
+    node "$work/release/brand.mjs" --machine "$machine" --product-version 2.0 \
+      --out "$work/again-$machine.exe" >"$work/brand.log" 2>&1 ||
+      { cat "$work/brand.log"; fail "brand.mjs does not brand its $machine program"; continue; }
+    holds "$work/again-$machine.exe" "Example Ltd." "My Tool.exe" ||
+      fail "brand.mjs holds another $machine program than the zip's"
+  done
+  # The options were for that zip alone: without them, the next is ours again.
+  zip=$(scripts/package 2>"$work/run.log") || { cat "$work/run.log"; fail "scripts/package failed"; return; }
+  [ "$zip" = "$checkout/build/launcher-1.0.0-windows.zip" ] ||
+    fail "without options, scripts/package made \"$zip\""
+  rm -rf "$work/release"
+  unpack_zip "$zip" "$work/release" || { fail "cannot unpack $zip"; return; }
+  check_programs "$work/release" launcher.exe
+  for program in "${programs[@]}"; do
+    holds "$program" "Launcher contributors" || fail "$program keeps the branding of the run before"
+  done
+}
+
+signing() {
+  local checkout=$work/checkout zip program machine
+  copy_checkout "$source_dir" "$checkout"
+  (cd "$work" && PFX_PASSWORD="throwaway $(openssl rand -hex 6)" && export PFX_PASSWORD &&
+     source "$source_dir/tests/build/throwaway_certificate.sh" &&
+     make_throwaway_certificate && printf '%s\n' "$PFX_PASSWORD" >password.txt) ||
+    { fail "no throwaway certificate"; return; }
+  # The recipe's certificate lies in a home of the test's own; Wine's and set-up's
+  # folder stays where it is.
+  export LAUNCHER_WINE_PREFIXES=${LAUNCHER_WINE_PREFIXES:-$HOME/.cache/launcher-wine}
+  export HOME=$work/home
+  mkdir -p "$HOME/keys"
+  cp "$work/signer.pfx" "$HOME/keys/example.pfx"
+  cd "$checkout" || return
+  # The password, typed in.
+  run_doc_block HACKING.md "## Signing" 1 <"$work/password.txt" || return
+  zip=$(tail -n 1 "$work/out.log")
+  [ "$zip" = "$checkout/build/launcher-1.0.0-windows.zip" ] ||
+    { fail "it printed \"$zip\", not the zip's path"; return; }
+  unpack_zip "$zip" "$work/release" || { fail "cannot unpack $zip"; return; }
+  check_programs "$work/release" launcher.exe
+  for program in "${programs[@]}"; do
+    osslsigncode verify -CAfile "$work/ca.crt" -in "$program" >"$work/verify.log" 2>&1 ||
+      { cat "$work/verify.log"; fail "$program: its signature does not verify"; }
+  done
+  # brand.html and brand.mjs hold the programs unsigned, which they brand.
+  for machine in x86 x64 arm64; do
+    node "$work/release/brand.mjs" --machine "$machine" --company "Example Ltd." \
+      --out "$work/branded-$machine.exe" >"$work/brand.log" 2>&1 ||
+      { cat "$work/brand.log"; fail "the zip's brand.mjs does not brand its $machine program"; continue; }
+    [ "$(pe_certificate_table_size "$work/branded-$machine.exe")" = 0 ] ||
+      fail "the $machine program that brand.mjs holds is signed"
+    holds "$work/branded-$machine.exe" "Example Ltd." || fail "brand.mjs did not brand"
+  done
+}
+
+brand_mjs() {
+  [ -f "$brand_mjs" ] || { fail "no brand.mjs at \"$brand_mjs\""; return; }
+  (cd "$work" && PFX_PASSWORD=$(openssl rand -hex 6) && export PFX_PASSWORD &&
+     source "$source_dir/tests/build/throwaway_certificate.sh" &&
+     make_throwaway_certificate && printf '%s' "$PFX_PASSWORD" >password.txt) ||
+    { fail "no throwaway certificate"; return; }
+  # What the pipeline's signing step is given; and no network here: its time stamp is
+  # left out.
+  local prelude
+  prelude=$(cat <<PRELUDE
+PFX_FILE='$work/signer.pfx' PFX_PASSWORD_FILE='$work/password.txt'
+osslsigncode() {
+  local arguments=()
+  while [ \$# -gt 0 ]; do
+    if [ "\$1" = -ts ]; then shift 2; continue; fi
+    arguments+=("\$1")
+    shift
+  done
+  command osslsigncode "\${arguments[@]}"
+}
+PRELUDE
+)
+  # Each example: its doc, section and block, then the programs it writes.
+  local example doc heading index written folder=0 program
+  for example in "README.md|## Branding|2|My Tool.exe" \
+                 "package/README.txt|Branding it|1|My Tool.exe" \
+                 "package/README.txt|Branding it|2|dist/My Tool.exe:dist/My Tool.signed.exe"; do
+    IFS='|' read -r doc heading index written <<<"$example"
+    # The unpacked zip, as brand.mjs's folder, and as launcher/ in the pipeline's.
+    folder=$((folder + 1))
+    mkdir -p "$work/$folder/art" "$work/$folder/launcher"
+    cp "$brand_mjs" "$work/$folder/brand.mjs"
+    cp "$brand_mjs" "$work/$folder/launcher/brand.mjs"
+    cp "$fixtures/detailed-picture.png" "$work/$folder/My Tool.png"
+    cp "$fixtures/wide-logo.png" "$work/$folder/art/tool.png"
+    (cd "$work/$folder" && run_doc_block "$source_dir/$doc" "$heading" "$index" "$prelude") ||
+      { fail "$doc: example $index failed"; continue; }
+    IFS=: read -r -a written <<<"$written"
+    for program in "${written[@]}"; do
+      program=$work/$folder/$program
+      [ -f "$program" ] || { fail "$doc: example $index wrote no $program"; continue; }
+      [ "$(pe_machine "$program")" = x64 ] || fail "$program is no x64 program"
+      holds "$program" "My Tool" "Example Ltd." || fail "$doc: example $index"
+      lacks_ours "$program" || fail "$doc: example $index"
+    done
+  done
+  # The pipeline's signed copy.
+  osslsigncode verify -CAfile "$work/ca.crt" -in "$work/$folder/dist/My Tool.signed.exe" \
+    >"$work/verify.log" 2>&1 || { cat "$work/verify.log"; fail "the pipeline's copy is not signed"; }
+}
+
+case $case_name in
+  branded-build) branded_build ;;
+  signing) signing ;;
+  brand-mjs) brand_mjs ;;
+  *) echo "usage: doc_commands_test.sh SOURCE_DIR branded-build|signing|brand-mjs [BRAND_MJS]"; exit 2 ;;
+esac
+exit "$failed"
