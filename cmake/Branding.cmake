@@ -59,8 +59,8 @@ set(LAUNCHER_PRODUCT_VERSION_HELP "${LAUNCHER_FILE_VERSION_HELP}")
 set(LAUNCHER_ICON_HELP "An .ico file or a .png picture; none chosen keeps the program's own")
 
 # write_branding_fields(FILE): the branding fields as JSON, for the page and brand.mjs:
-# for each, its kind, option, name, help, default and the version string it fills (null
-# where none); and the execution levels.
+# for each, its kind, option, name, help and the version string it fills (null where
+# none); and the execution levels.
 function(write_branding_fields file)
   set(fields "[]")
   set(index 0)
@@ -81,9 +81,8 @@ function(write_branding_fields file)
     endwhile()
     quoted_string(name_json CXX "${name}")
     quoted_string(help_json CXX "${help}")
-    quoted_string(default_json CXX "${${variable}}")
     string(JSON fields SET "${fields}" ${index}
-           "{\"kind\": \"${kind}\", \"option\": \"${variable}\", \"name\": ${name_json}, \"help\": ${help_json}, \"default\": ${default_json}, \"versionString\": ${version_string}}")
+           "{\"kind\": \"${kind}\", \"option\": \"${variable}\", \"name\": ${name_json}, \"help\": ${help_json}, \"versionString\": ${version_string}}")
     math(EXPR index "${index} + 1")
   endwhile()
   set(levels "[]")

@@ -16,7 +16,7 @@ import { readFileSync } from 'node:fs';
 import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads';
 import fc from 'fast-check';
 import { BrandingError, brandProgram, brandedSize, iconFromFile, readIconFile, readProgram } from './branding.js';
-import { peCheckSum, storedCheckSum } from './pe-checksum.js';
+import { peCheckSum, storedCheckSum } from '../../tests/page/pe-checksum.mjs';
 
 const MAX_CASE_MS = 1000;
 // A case still running after this long is taken to run for ever.

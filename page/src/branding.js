@@ -4,18 +4,19 @@
 // free of the page, so that Node tests it too. Every function takes and returns bytes
 // (Uint8Array) and plain objects, and throws a BrandingError with a message for the user
 // where the input is bad.
+import { hasPngSignature } from 'fast-png';
 import { NtExecutable, NtExecutableResource, Resource, Data } from 'resedit';
 import { BrandingError } from './branding-error.js';
 import {
-  ICON_FILE_BROKEN, NOT_AN_ICON, PROGRAM_BROKEN, RESOURCES_BROKEN, VERSION_BROKEN, checkIconFile,
-  checkProgramHeaders, checkProgramSections, checkVersionResource, isPng,
+  ICON_FILE_BROKEN, MACHINES, NOT_AN_ICON, PROGRAM_BROKEN, RESOURCES_BROKEN, VERSION_BROKEN, checkIconFile,
+  checkProgram, checkSumOffset, checkVersionResource, programMachine, sectionTableOffset,
 } from './file-layout.js';
 import { ICON_SIZES, imagesOfPicture } from './picture.js';
 
-export { BrandingError, ICON_SIZES, isPng };
+export { BrandingError, ICON_SIZES, MACHINES, hasPngSignature, programMachine };
 
-// The machines whose programs the release holds, by their COFF machine number.
-export const MACHINES = { 0x014c: 'x86', 0x8664: 'x64', 0xaa64: 'arm64' };
+// The rights a program can ask Windows for, in its manifest; the first is the default.
+export const EXECUTION_LEVELS = ['asInvoker', 'highestAvailable', 'requireAdministrator'];
 
 const RT_ICON = 3;
 const RT_GROUP_ICON = 14;
@@ -25,46 +26,10 @@ const ICON_GROUP = 1;
 const MANIFEST_ID = 1;
 const VERSION_ID = 1;
 const UNICODE_CODE_PAGE = 1200;
-const CERTIFICATE_DIRECTORY = 4;
-const IMAGE_FILE_DLL = 0x2000;
-// The subsystems of the programs that Windows starts on its desktop: with a window, or in
-// a console.
-const DESKTOP_SUBSYSTEMS = [2, 3];
-// What an image of each other subsystem is.
-const SUBSYSTEM_KINDS = {
-  1: 'a driver or a native system program',
-  5: 'an OS/2 program',
-  7: 'a POSIX program',
-  8: 'a Windows 9x driver',
-  9: 'a Windows CE program',
-  10: 'an EFI application',
-  11: 'an EFI boot service driver',
-  12: 'an EFI runtime driver',
-  13: 'an EFI ROM image',
-  14: 'an Xbox program',
-  16: 'a Windows boot application',
-};
 const MANIFEST_BROKEN = 'This program\'s manifest cannot be read.';
 const PROGRAM_ICON_BROKEN = 'This program\'s icon cannot be read.';
 
 const view = (bytes) => new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-
-// The offset of the "PE\0\0" signature, or -1 where the bytes are no PE file.
-function peHeaderOffset(bytes) {
-  if (bytes.length < 64 || bytes[0] !== 0x4d || bytes[1] !== 0x5a) return -1;
-  const offset = view(bytes).getUint32(0x3c, true);
-  if (offset + 24 > bytes.length) return -1;
-  const signature = view(bytes).getUint32(offset, true);
-  return signature === 0x00004550 ? offset : -1;
-}
-
-// The machine of a Windows program ('x86', 'x64' or 'arm64'); throws for anything else.
-export function programMachine(bytes) {
-  const offset = peHeaderOffset(bytes);
-  const machine = offset < 0 ? undefined : MACHINES[view(bytes).getUint16(offset + 4, true)];
-  if (!machine) throw new BrandingError('This file is not a Windows program for x86, x64 or ARM64.');
-  return machine;
-}
 
 // Runs a library's reading of one of the user's files: where it fails, the file's bytes
 // are what is wrong, and the user is told what cannot be read.
@@ -77,42 +42,12 @@ function reading(message, read) {
   }
 }
 
-// Refuses, for what it is, a file that branding would not make a program of, or would
-// break: a library, an image for another subsystem than the desktop's, a signed
-// program, a program with a symbol table. What the file is comes before what it carries.
-function checkProgramKind(bytes, header, directories) {
-  const data = view(bytes);
-  const optional = header + 24;
-  if (data.getUint16(header + 22, true) & IMAGE_FILE_DLL) {
-    throw new BrandingError('This file is a library (a DLL), not a program: Windows does not start it as one.');
-  }
-  const subsystem = data.getUint16(optional + 68, true);
-  if (!DESKTOP_SUBSYSTEMS.includes(subsystem)) {
-    const kind = SUBSYSTEM_KINDS[subsystem] ?? `a program for an unknown system (subsystem ${subsystem})`;
-    throw new BrandingError(`This file is ${kind}, not a program for the Windows desktop.`);
-  }
-  if (directories[CERTIFICATE_DIRECTORY].size !== 0) {
-    throw new BrandingError(
-      'This program is signed, and branding it would break its signature. Brand an unsigned copy first, then sign the branded program.');
-  }
-  // The file header finds the symbol table by its offset, which would be wrong once
-  // branding had moved it.
-  if (data.getUint32(header + 12, true) !== 0 || data.getUint32(header + 16, true) !== 0) {
-    throw new BrandingError(
-      'This program still carries its symbol table, which branding would break. Strip it (with strip, or link it with -s), then brand it.');
-  }
-}
-
 // A program read: its machine, the parsed image and resources, the version information,
 // the manifest's text, the icon (group 1 as an .ico file, or null), and the overlay: the
 // bytes after the image, which pe-library would copy as they are. They are kept apart,
 // so that reading and branding take no longer for hundreds of megabytes of them.
 function openProgram(bytes) {
-  const machine = programMachine(bytes);
-  const header = peHeaderOffset(bytes);
-  const headers = checkProgramHeaders(bytes, header, machine);
-  checkProgramKind(bytes, header, headers.directories);
-  const imageEnd = checkProgramSections(bytes, headers);
+  const { machine, imageEnd } = checkProgram(bytes);
   const exe = reading(PROGRAM_BROKEN, () => NtExecutable.from(bytes.subarray(0, imageEnd)));
   const resources = reading(RESOURCES_BROKEN, () => NtExecutableResource.from(exe));
   // In the order they are written in, so that the resource read first is the one read back.
@@ -143,6 +78,15 @@ export function parseVersion(text) {
   return [0, 1, 2, 3].map((i) => Number(parts[i] ?? 0));
 }
 
+// One of the EXECUTION_LEVELS; throws for anything else.
+function checkLevel(level) {
+  if (!EXECUTION_LEVELS.includes(level)) {
+    const levels = `${EXECUTION_LEVELS.slice(0, -1).join(', ')} or ${EXECUTION_LEVELS.at(-1)}`;
+    throw new BrandingError(`"${level}" is no level of rights: give ${levels}.`);
+  }
+  return level;
+}
+
 const RESERVED_NAMES = /^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\..*)?$/i;
 
 // A file name, without .exe, that Windows can use; throws with the reason otherwise.
@@ -161,7 +105,7 @@ export function checkFileName(name) {
 // An icon file from the bytes of an .ico file or a picture's images; throws for
 // anything that is not a readable .ico (a PNG is made into one by iconFromFile).
 export function readIconFile(bytes) {
-  if (isPng(bytes)) throw new BrandingError(NOT_AN_ICON);
+  if (hasPngSignature(bytes)) throw new BrandingError(NOT_AN_ICON);
   checkIconFile(bytes);
   return reading(ICON_FILE_BROKEN, () => Data.IconFile.from(bytes));
 }
@@ -169,7 +113,7 @@ export function readIconFile(bytes) {
 // The icon file for the bytes of the user's icon: an .ico file as it is, once read, and
 // a PNG picture made into one.
 export function iconFromFile(bytes) {
-  if (isPng(bytes)) return iconFromImages(imagesOfPicture(bytes));
+  if (hasPngSignature(bytes)) return iconFromImages(imagesOfPicture(bytes));
   readIconFile(bytes);
   return bytes;
 }
@@ -254,6 +198,46 @@ export function readProgram(bytes) {
   };
 }
 
+// The branding's key for each version, by the version string it fills.
+const VERSION_KEYS = { FileVersion: 'fileVersion', ProductVersion: 'productVersion' };
+
+// Where a field of the build (cmake/Branding.cmake) goes in a branding, by its key: a
+// version string's text in strings, under the string's name; a version under the key of
+// the string it fills; the name, the icon and the level under their kind. Returns the
+// object that holds it and its key there.
+function placeOf(branding, field) {
+  if (field.kind === 'text') return [branding.strings, field.versionString];
+  if (field.kind === 'version' && VERSION_KEYS[field.versionString]) return [branding, VERSION_KEYS[field.versionString]];
+  if (['name', 'icon', 'level'].includes(field.kind)) return [branding, field.kind];
+  throw new Error(`no branding holds a field of kind ${field.kind} for ${field.versionString}`);
+}
+
+// The branding that brandProgram takes, from the build's fields and VALUES, each field's
+// value by its option: the page and brand.mjs merge what they are given by this alone,
+// whatever the fields' order.
+export function brandingFrom(fields, values) {
+  const branding = { strings: {} };
+  for (const field of fields) {
+    const [holder, key] = placeOf(branding, field);
+    holder[key] = values[field.option];
+  }
+  return branding;
+}
+
+// The fields' values that a program's branding (readProgram's) gives, by each field's
+// option: what the page's form shows of the program, and what brand.mjs keeps where a
+// field is not given. A version string the program lacks is empty, a level Windows does
+// not know is the first, and the icon is null, which keeps the program's own.
+export function fieldValues(fields, branding) {
+  const valueOf = (field) => {
+    if (field.kind === 'icon') return null;
+    const [holder, key] = placeOf(branding, field);
+    if (field.kind === 'level') return EXECUTION_LEVELS.includes(holder[key]) ? holder[key] : EXECUTION_LEVELS[0];
+    return holder[key] ?? '';
+  };
+  return Object.fromEntries(fields.map((field) => [field.option, valueOf(field)]));
+}
+
 // The manifest's text, with any byte-order mark kept, so that it is written back as it was.
 const decodeManifest = (entry) => new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(entry.bin);
 
@@ -274,9 +258,7 @@ function compareEntries(a, b) {
 // (in a browser) it writes every name as "........". The names it read are right, so
 // they are written again here, as the 8 ASCII bytes of the section table.
 function writeSectionNames(bytes, sections) {
-  const offset = peHeaderOffset(bytes);
-  const data = view(bytes);
-  const table = offset + 24 + data.getUint16(offset + 20, true);
+  const table = sectionTableOffset(bytes);
   sections.forEach((section, i) => {
     const name = new TextEncoder().encode(section.info.name);
     bytes.fill(0, table + i * 40, table + i * 40 + 8);
@@ -310,6 +292,7 @@ function brandImage(bytes, branding) {
   const name = checkFileName(branding.name);
   const fileVersion = parseVersion(branding.fileVersion);
   const productVersion = parseVersion(branding.productVersion);
+  const level = checkLevel(branding.level);
 
   // The versions first: setting them writes their strings too, which are set after.
   versionInfo.setFileVersion(...fileVersion, language);
@@ -331,7 +314,8 @@ function brandImage(bytes, branding) {
 
   const levelPattern = /(<requestedExecutionLevel\s+level=")[^"]*(")/;
   if (!levelPattern.test(manifestText)) throw new BrandingError('The program\'s manifest asks for no execution level.');
-  manifest.bin = new TextEncoder().encode(manifestText.replace(levelPattern, `$1${branding.level}$2`)).buffer;
+  const manifestWithLevel = manifestText.replace(levelPattern, (_, before, after) => `${before}${level}${after}`);
+  manifest.bin = new TextEncoder().encode(manifestWithLevel).buffer;
 
   resources.entries.sort(compareEntries);
   // The resource section may shrink, where a smaller icon replaces a bigger one.
@@ -356,7 +340,7 @@ const foldCarries = (sum) => (sum === 0 ? 0 : ((sum - 1) % 0xffff) + 1);
 // megabyte: 0x10000 being 1 modulo 0xffff, the carries come out as Windows adds them.
 function writeCheckSum(bytes) {
   const data = view(bytes);
-  const field = peHeaderOffset(bytes) + 24 + 64;
+  const field = checkSumOffset(bytes);
   data.setUint32(field, 0, true);
   const whole = bytes.length - (bytes.length % 4);
   let sum = 0;

@@ -8,11 +8,13 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { NtExecutable, NtExecutableResource, Resource, Data } from 'resedit';
 import {
-  BrandingError, ICON_SIZES, brandProgram, brandedSize, checkFileName, iconFromImages, isPng, parseVersion,
-  readIconFile, readProgram,
+  BrandingError, ICON_SIZES, brandProgram, brandedSize, brandingFrom, checkFileName, fieldValues, hasPngSignature,
+  iconFromImages, parseVersion, readIconFile, readProgram,
 } from './branding.js';
-import { asLibrary, asSigned, dataDirectory, withAppended, withSubsystem, withSymbolTable } from './other-programs.js';
-import { peCheckSum, storedCheckSum } from './pe-checksum.js';
+import {
+  asLibrary, asSigned, dataDirectory, withAppended, withSubsystem, withSymbolTable,
+} from '../../tests/page/other-programs.mjs';
+import { peCheckSum, storedCheckSum } from '../../tests/page/pe-checksum.mjs';
 
 const programs = (process.env.LAUNCHER_TEST_PROGRAMS ?? '').split(':').filter(Boolean)
   .map((path) => ({ path, bytes: new Uint8Array(readFileSync(path)) }));
@@ -47,7 +49,6 @@ function picture() {
   });
 }
 
-// A copy of the program with its checksum as 0.
 function withoutCheckSum(program) {
   const bytes = program.slice();
   const data = new DataView(bytes.buffer);
@@ -252,7 +253,7 @@ test('an icon made from a picture has every size, the largest as PNG, transparen
   const icon = Data.IconFile.from(iconFromImages(picture()));
   assert.deepEqual(icon.icons.map((item) => item.width || 256), ICON_SIZES);
   const largest = icon.icons.at(-1).data;
-  assert.ok(largest.isRaw() && isPng(new Uint8Array(largest.bin)));
+  assert.ok(largest.isRaw() && hasPngSignature(new Uint8Array(largest.bin)));
   const sixteen = icon.icons[0].data;
   assert.equal(sixteen.bitmapInfo.bitCount, 32);
   // The top-left pixel is transparent: its mask bit is in the last mask row (bottom-up).
@@ -269,6 +270,81 @@ test('a broken icon or one of another kind is refused', () => {
     assert.throws(() => readIconFile(bad), BrandingError);
   }
   assert.throws(() => brandProgram(programs[0].bytes, { ...branding, icon: toolIcon.subarray(0, 30) }), BrandingError);
+});
+
+// The fields as cmake/Branding.cmake lists them, each with the option that keys its
+// value and the version string that it fills.
+const FIELDS = [
+  { kind: 'name', option: 'LAUNCHER_OUTPUT_NAME', versionString: 'InternalName' },
+  { kind: 'icon', option: 'LAUNCHER_ICON', versionString: null },
+  { kind: 'text', option: 'LAUNCHER_PRODUCT_NAME', versionString: 'ProductName' },
+  { kind: 'text', option: 'LAUNCHER_DESCRIPTION', versionString: 'FileDescription' },
+  { kind: 'text', option: 'LAUNCHER_COMPANY', versionString: 'CompanyName' },
+  { kind: 'text', option: 'LAUNCHER_COPYRIGHT', versionString: 'LegalCopyright' },
+  { kind: 'version', option: 'LAUNCHER_FILE_VERSION', versionString: 'FileVersion' },
+  { kind: 'version', option: 'LAUNCHER_PRODUCT_VERSION', versionString: 'ProductVersion' },
+  { kind: 'level', option: 'LAUNCHER_EXECUTION_LEVEL', versionString: null },
+];
+// Orders that the build could list them in: versions, texts or all swapped.
+const swapped = (list, a, b) => list.map((field, i) => list[i === a ? b : i === b ? a : i]);
+const FIELD_ORDERS = [
+  ['as listed', FIELDS],
+  ['the versions swapped', swapped(FIELDS, 6, 7)],
+  ['two texts swapped', swapped(FIELDS, 2, 5)],
+  ['reversed', FIELDS.toReversed()],
+];
+
+test('the fields map to a branding and back by their keys, in whatever order they come', async (t) => {
+  const values = {
+    LAUNCHER_OUTPUT_NAME: branding.name,
+    LAUNCHER_ICON: toolIcon,
+    LAUNCHER_PRODUCT_NAME: branding.strings.ProductName,
+    LAUNCHER_DESCRIPTION: branding.strings.FileDescription,
+    LAUNCHER_COMPANY: branding.strings.CompanyName,
+    LAUNCHER_COPYRIGHT: branding.strings.LegalCopyright,
+    LAUNCHER_FILE_VERSION: branding.fileVersion,
+    LAUNCHER_PRODUCT_VERSION: branding.productVersion,
+    LAUNCHER_EXECUTION_LEVEL: branding.level,
+  };
+  const branded = brandProgram(programs[0].bytes, branding);
+  const read = readProgram(branded);
+  for (const [what, fields] of FIELD_ORDERS) {
+    await t.test(what, () => {
+      assert.deepEqual(brandingFrom(fields, values), branding);
+      // The program's own values, as the page shows them and brand.mjs keeps them; its
+      // icon kept as it is.
+      assert.deepEqual(fieldValues(fields, read), { ...values, LAUNCHER_ICON: null, LAUNCHER_PRODUCT_VERSION: '7.8.0.0' });
+      assert.deepEqual(brandProgram(branded, brandingFrom(fields, fieldValues(fields, read))), branded);
+    });
+  }
+});
+
+test('a program\'s own values: a version string it lacks is empty, a level Windows does not know the first', () => {
+  const own = { ...readProgram(programs[0].bytes), strings: { ProductName: 'Only this' }, level: 'admin' };
+  const values = fieldValues(FIELDS, own);
+  assert.deepEqual([values.LAUNCHER_PRODUCT_NAME, values.LAUNCHER_COMPANY, values.LAUNCHER_EXECUTION_LEVEL],
+    ['Only this', '', 'asInvoker']);
+});
+
+test('rights: the execution levels that Windows knows, each written as it is, and nothing else', async (t) => {
+  const manifestLevel = (bytes) => /level="([^"]*)"/.exec(text(resourcesOf(bytes).find((e) => e.type === 24).bin))[1];
+  for (const level of ['asInvoker', 'highestAvailable', 'requireAdministrator']) {
+    await t.test(level, () => {
+      const branded = brandProgram(programs[0].bytes, { ...branding, level });
+      assert.equal(manifestLevel(branded), level);
+      assert.equal(readProgram(branded).level, level);
+    });
+  }
+  for (const bad of ['admin', '$&', '$1$2', '$`', '"/><x', '', 'asinvoker', ' asInvoker', 'asInvoker ',
+    'requireAdministrator"', 'highestAvailable\u0000', undefined, null, 0]) {
+    await t.test(`${JSON.stringify(bad)} is refused`, () => {
+      for (const make of [brandProgram, brandedSize]) {
+        assert.throws(() => make(programs[0].bytes, { ...branding, level: bad }), (error) => error instanceof BrandingError
+          && error.message === `"${bad}" is no level of rights: give asInvoker, highestAvailable or requireAdministrator.`,
+        make.name);
+      }
+    });
+  }
 });
 
 test('a bad name or version brands nothing', () => {

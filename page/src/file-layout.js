@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Launcher contributors
 // SPDX-License-Identifier: MIT-0
-// The layout of the user's files, checked before pe-library and resedit read them. Those
-// libraries trust the sizes, offsets and counts they find: on a broken or hostile file
-// they read out of bounds, allocate gigabytes or loop for ever. Each check throws a
-// BrandingError that says which file is broken, in the user's terms.
+// The layout of the user's files, checked before pe-library and resedit read them, and
+// what a program is, read from its headers: the one reader of them. Those libraries
+// trust the sizes, offsets and counts they find: on a broken or hostile file they read
+// out of bounds, allocate gigabytes or loop for ever. Each check throws a BrandingError
+// that says which file is broken, or what it is, in the user's terms.
+import { hasPngSignature } from 'fast-png';
 import { BrandingError } from './branding-error.js';
 
 export const PROGRAM_BROKEN = 'This Windows program is broken: its headers cannot be read.';
@@ -12,6 +14,9 @@ export const VERSION_BROKEN = 'This program\'s version information cannot be rea
 export const ICON_FILE_BROKEN = 'This .ico file is broken: it cannot be read.';
 export const NOT_AN_ICON = 'The icon must be an .ico or a .png file.';
 
+// The machines whose programs the release holds, by their COFF machine number.
+export const MACHINES = { 0x014c: 'x86', 0x8664: 'x64', 0xaa64: 'arm64' };
+
 const PE32 = 0x10b;
 const PE32_PLUS = 0x20b;
 const MAGIC_OF_MACHINE = { x86: PE32, x64: PE32_PLUS, arm64: PE32_PLUS };
@@ -19,7 +24,26 @@ const MAGIC_OF_MACHINE = { x86: PE32, x64: PE32_PLUS, arm64: PE32_PLUS };
 const FIXED_OPTIONAL_HEADER = { [PE32]: 96, [PE32_PLUS]: 112 };
 const DATA_DIRECTORIES = 16;
 const RESOURCE_DIRECTORY = 2;
+const CERTIFICATE_DIRECTORY = 4;
 const BASE_RELOCATION_DIRECTORY = 5;
+const IMAGE_FILE_DLL = 0x2000;
+// The subsystems of the programs that Windows starts on its desktop: with a window, or in
+// a console.
+const DESKTOP_SUBSYSTEMS = [2, 3];
+// What an image of each other subsystem is.
+const SUBSYSTEM_KINDS = {
+  1: 'a driver or a native system program',
+  5: 'an OS/2 program',
+  7: 'a POSIX program',
+  8: 'a Windows 9x driver',
+  9: 'a Windows CE program',
+  10: 'an EFI application',
+  11: 'an EFI boot service driver',
+  12: 'an EFI runtime driver',
+  13: 'an EFI ROM image',
+  14: 'an Xbox program',
+  16: 'a Windows boot application',
+};
 // Windows loads no program with more sections.
 const MAX_SECTIONS = 96;
 // The file alignment that the PE format allows.
@@ -35,15 +59,46 @@ function check(condition, message) {
   if (!condition) throw new BrandingError(message);
 }
 
-const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
-export const isPng = (bytes) => bytes.length >= 8 && PNG_SIGNATURE.every((b, i) => bytes[i] === b);
+// The offset of the "PE\0\0" signature, or -1 where the bytes are no PE file.
+function peHeaderOffset(bytes) {
+  if (bytes.length < 64 || bytes[0] !== 0x4d || bytes[1] !== 0x5a) return -1;
+  const offset = view(bytes).getUint32(0x3c, true);
+  if (offset + 24 > bytes.length) return -1;
+  const signature = view(bytes).getUint32(offset, true);
+  return signature === 0x00004550 ? offset : -1;
+}
+
+// The machine of a Windows program ('x86', 'x64' or 'arm64'); throws for anything else.
+export function programMachine(bytes) {
+  const offset = peHeaderOffset(bytes);
+  const machine = offset < 0 ? undefined : MACHINES[view(bytes).getUint16(offset + 4, true)];
+  if (!machine) throw new BrandingError('This file is not a Windows program for x86, x64 or ARM64.');
+  return machine;
+}
+
+// Checks a program for branding: its headers, its kind, its sections and resources.
+// Returns its machine and where its image ends (see checkProgramSections).
+export function checkProgram(bytes) {
+  const machine = programMachine(bytes);
+  const header = peHeaderOffset(bytes);
+  const headers = checkProgramHeaders(bytes, header, machine);
+  checkProgramKind(bytes, header, headers.directories);
+  return { machine, imageEnd: checkProgramSections(bytes, headers) };
+}
+
+// Where a checked program's section table starts, and where its header holds its checksum.
+export function sectionTableOffset(bytes) {
+  const header = peHeaderOffset(bytes);
+  return header + 24 + view(bytes).getUint16(header + 20, true);
+}
+export const checkSumOffset = (bytes) => peHeaderOffset(bytes) + 24 + 64;
 
 // Checks the headers of a program whose "PE\0\0" signature lies at `header` and whose
 // machine is known, in the layout pe-library reads: the standard optional header with
 // all 16 data directories, and the section table after it. Returns what they say:
 // { table, sectionCount, sectionAlignment, fileAlignment, directories }, each data
 // directory as { address, size }.
-export function checkProgramHeaders(bytes, header, machine) {
+function checkProgramHeaders(bytes, header, machine) {
   const data = view(bytes);
   const optional = header + 24;
   const magic = MAGIC_OF_MACHINE[machine];
@@ -65,12 +120,38 @@ export function checkProgramHeaders(bytes, header, machine) {
   return { table, sectionCount, sectionAlignment, fileAlignment, directories };
 }
 
+// Refuses, for what it is, a file that branding would not make a program of, or would
+// break: a library, an image for another subsystem than the desktop's, a signed
+// program, a program with a symbol table. What the file is comes before what it carries.
+function checkProgramKind(bytes, header, directories) {
+  const data = view(bytes);
+  const optional = header + 24;
+  if (data.getUint16(header + 22, true) & IMAGE_FILE_DLL) {
+    throw new BrandingError('This file is a library (a DLL), not a program: Windows does not start it as one.');
+  }
+  const subsystem = data.getUint16(optional + 68, true);
+  if (!DESKTOP_SUBSYSTEMS.includes(subsystem)) {
+    const kind = SUBSYSTEM_KINDS[subsystem] ?? `a program for an unknown system (subsystem ${subsystem})`;
+    throw new BrandingError(`This file is ${kind}, not a program for the Windows desktop.`);
+  }
+  if (directories[CERTIFICATE_DIRECTORY].size !== 0) {
+    throw new BrandingError(
+      'This program is signed, and branding it would break its signature. Brand an unsigned copy first, then sign the branded program.');
+  }
+  // The file header finds the symbol table by its offset, which would be wrong once
+  // branding had moved it.
+  if (data.getUint32(header + 12, true) !== 0 || data.getUint32(header + 16, true) !== 0) {
+    throw new BrandingError(
+      'This program still carries its symbol table, which branding would break. Strip it (with strip, or link it with -s), then brand it.');
+  }
+}
+
 // Checks the sections and the resources of a program whose headers are checked: the
 // resources at the start of a section that only the relocations may follow. Returns
 // where the image ends, as pe-library reads it: at the end of the headers or of the
 // last section's data, on the file alignment, or at the file's end if sooner. What
 // follows is the overlay (appended data), which pe-library keeps as it is.
-export function checkProgramSections(bytes, { table, sectionCount, sectionAlignment, fileAlignment, directories }) {
+function checkProgramSections(bytes, { table, sectionCount, sectionAlignment, fileAlignment, directories }) {
   const data = view(bytes);
   const sections = [];
   // In the file, each section's data follows the headers and the data of the one before.
@@ -203,7 +284,7 @@ export function checkVersionResource(bytes) {
 // BITMAPINFOHEADER, then its colours, pixels and mask) at most 256 pixels a side, with a
 // palette of at most 256 colours.
 function checkIconImage(bytes) {
-  if (isPng(bytes)) return;
+  if (hasPngSignature(bytes)) return;
   check(bytes.length >= 40 && view(bytes).getUint32(0, true) === 40, ICON_FILE_BROKEN);
   const data = view(bytes);
   const width = Math.abs(data.getInt32(4, true));

@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: MIT-0
 // The page's form around branding.js: the fields that the build names, the program
 // chosen or opened, the icon, what Explorer would show of the download, and the download.
-import { BrandingError, brandProgram, brandedSize, iconFromFile, isPng, readProgram } from './branding.js';
+import {
+  BrandingError, brandProgram, brandedSize, brandingFrom, fieldValues, hasPngSignature, iconFromFile, readProgram,
+} from './branding.js';
 import { explorerDetails } from './explorer.js';
+import { programBytes } from './embedded-programs.js';
 
 const data = JSON.parse(document.getElementById('page-data').textContent);
 const form = document.getElementById('branding');
@@ -31,13 +34,16 @@ function element(tag, attributes = {}, ...children) {
   return node;
 }
 
-const bytesOf = (base64) => Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-
+// The bytes saved as FILENAME, through a link to them. The link's URL keeps them, which
+// may be hundreds of megabytes, until it is revoked: once the click has begun the
+// download, in a later task.
 function download(bytes, fileName, type) {
-  const link = element('a', { href: URL.createObjectURL(new Blob([bytes], { type })), download: fileName });
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const link = element('a', { href: url, download: fileName });
   document.body.append(link);
   link.click();
   link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 0);
 }
 
 // The choice of machine, one for each program the page carries.
@@ -50,7 +56,9 @@ for (const { machine } of data.programs) {
 }
 
 // The branding fields, as cmake/Branding.cmake lists them, each named and described;
-// those of the version information together, under where Windows shows them.
+// those of the version information together, under where Windows shows them. Each
+// change shows once in the preview: a text as it is typed, the rights as they are
+// chosen; the machine, the program and the icon once read (below).
 const fields = document.getElementById('fields');
 const previews = element('div', { class: 'previews', id: 'icon-previews' });
 const saveIcon = element('a', { id: 'save-icon', hidden: '' }, 'Save this icon as an .ico file');
@@ -60,6 +68,7 @@ for (const field of data.fields) {
   const help = element('p', { class: 'help', id: `${id}-help` }, field.help);
   if (field.kind === 'level') {
     const group = element('fieldset', { id, 'aria-describedby': help.id }, element('legend', {}, field.name), help);
+    group.addEventListener('change', showDetails);
     for (const { level, sentence } of data.levels) {
       const levelId = `level-${level}`;
       group.append(element('div', {},
@@ -73,6 +82,7 @@ for (const field of data.fields) {
   const input = field.kind === 'icon'
     ? element('input', { type: 'file', id, accept: '.ico,.png,image/png,image/x-icon', 'aria-describedby': help.id })
     : element('input', { type: 'text', id, name: id, 'aria-describedby': help.id });
+  if (field.kind !== 'icon') input.addEventListener('input', showDetails);
   const box = element('div', { class: 'field' }, element('label', { for: id }, field.name), input, help);
   if (field.kind === 'icon') box.append(previews, saveIcon);
   if (field.kind === 'text' || field.kind === 'version') {
@@ -84,28 +94,24 @@ for (const field of data.fields) {
   }
 }
 
-const control = (kind) => data.fields.filter((field) => field.kind === kind)
-  .map((field) => ({ field, input: document.getElementById(field.option) }));
+const iconInputs = data.fields.filter((field) => field.kind === 'icon')
+  .map((field) => document.getElementById(field.option));
 
-// The branding that the form holds.
-function formBranding() {
-  const [fileVersion, productVersion] = control('version').map(({ input }) => input.value);
-  return {
-    name: control('name')[0].input.value,
-    strings: Object.fromEntries(control('text').map(({ field, input }) => [field.versionString, input.value])),
-    fileVersion,
-    productVersion,
-    level: form.querySelector('input[name="level"]:checked')?.value ?? data.levels[0].level,
-    icon: state.icon,
-  };
+function formValue(field) {
+  if (field.kind === 'level') return form.querySelector('input[name="level"]:checked')?.value ?? data.levels[0].level;
+  if (field.kind === 'icon') return state.icon;
+  return document.getElementById(field.option).value;
 }
 
-// The download's bytes for the form's branding, or with brandedSize their size alone;
-// throws what is wrong.
-function brand(branding, make = brandProgram) {
+const formBranding = () =>
+  brandingFrom(data.fields, Object.fromEntries(data.fields.map((field) => [field.option, formValue(field)])));
+
+// The program to brand, once it and the icon chosen can be used; throws what is wrong
+// with either.
+function programToBrand() {
   if (!state.program) throw state.programError ?? new BrandingError('Choose a program above, or open one.');
   if (state.iconError) throw state.iconError;
-  return make(state.program, branding);
+  return state.program;
 }
 
 // The icon that the download would have, in the previews and in Explorer's view. The
@@ -141,7 +147,7 @@ function showDetails() {
   let size = null;
   try {
     // The size alone, as the program may carry hundreds of megabytes after its image.
-    size = brand(branding, brandedSize);
+    size = brandedSize(programToBrand(), branding);
   } catch {
     // What is wrong is said on submitting, not on every keystroke.
   }
@@ -150,17 +156,19 @@ function showDetails() {
     element('tr', {}, element('th', { scope: 'row' }, name), element('td', {}, value))));
 }
 
-// The form, filled with a program's branding.
+// The form, showing a program's own branding; no icon chosen keeps the program's.
 function fill(program) {
   const branding = readProgram(program);
-  for (const { input } of control('name')) input.value = branding.name;
-  for (const { field, input } of control('text')) input.value = branding.strings[field.versionString] ?? '';
-  const [fileVersion, productVersion] = control('version');
-  fileVersion.input.value = branding.fileVersion;
-  productVersion.input.value = branding.productVersion;
-  const level = document.getElementById(`level-${branding.level}`);
-  if (level) level.checked = true;
-  for (const { input } of control('icon')) input.value = '';
+  const values = fieldValues(data.fields, branding);
+  for (const field of data.fields) {
+    const value = values[field.option];
+    if (field.kind === 'level') {
+      const radio = document.getElementById(`level-${value}`);
+      if (radio) radio.checked = true;
+    } else {
+      document.getElementById(field.option).value = value ?? '';
+    }
+  }
   Object.assign(state, { program, programIcon: branding.icon, programError: null, icon: null, iconError: null });
   saveIcon.hidden = true;
 }
@@ -179,8 +187,8 @@ function useProgram(load) {
 
 machines.addEventListener('change', (event) => {
   document.getElementById('program-file').value = '';
-  const { base64 } = data.programs.find((p) => p.machine === event.target.value);
-  useProgram(() => bytesOf(base64));
+  const program = data.programs.find((p) => p.machine === event.target.value);
+  useProgram(() => programBytes(program));
 });
 
 document.getElementById('program-file').addEventListener('change', async (event) => {
@@ -191,7 +199,7 @@ document.getElementById('program-file').addEventListener('change', async (event)
   useProgram(() => bytes);
 });
 
-for (const { input } of control('icon')) {
+for (const input of iconInputs) {
   input.addEventListener('change', async () => {
     const file = input.files[0];
     Object.assign(state, { icon: null, iconError: null });
@@ -201,7 +209,7 @@ for (const { input } of control('icon')) {
         const bytes = new Uint8Array(await file.arrayBuffer());
         state.icon = iconFromFile(bytes);
         // A picture's icon is new: it can be kept as an .ico file.
-        if (isPng(bytes)) {
+        if (hasPngSignature(bytes)) {
           saveIcon.download = `${file.name.replace(/\.png$/i, '')}.ico`;
           saveIcon.hidden = false;
         }
@@ -216,14 +224,11 @@ for (const { input } of control('icon')) {
   });
 }
 
-form.addEventListener('input', showDetails);
-form.addEventListener('change', showDetails);
-
 form.addEventListener('submit', (event) => {
   event.preventDefault();
   try {
     const branding = formBranding();
-    const branded = brand(branding);
+    const branded = brandProgram(programToBrand(), branding);
     download(branded, `${branding.name}.exe`, 'application/vnd.microsoft.portable-executable');
     say(`${branding.name}.exe is branded: ${branded.length} bytes.`);
   } catch (error) {

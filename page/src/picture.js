@@ -44,8 +44,8 @@ export function readPicture(bytes) {
 }
 
 // The picture's samples as fast-png returns them (see rgbaOf), but one a byte below 8
-// bits. The chunks' checksums are checked, so that a damaged file is refused rather than
-// drawn wrong.
+// bits. Every chunk's checksum is checked, by fast-png or by chunksOf, so that a damaged
+// file is refused rather than drawn wrong.
 function decodeSamples(bytes, header) {
   if (header.interlaced && header.depth < 8) return decodeInterlacedPacked(bytes, header);
   const png = decode(bytes, { checkCrc: true });
@@ -178,15 +178,33 @@ function paeth(left, up, upLeft) {
   return distance(up) <= distance(upLeft) ? up : upLeft;
 }
 
-// The data of each chunk, by the chunk's type, in the file's order.
+// The data of each chunk, by the chunk's type, in the file's order, up to IEND; throws
+// for a chunk that does not fit in the file or whose checksum is wrong.
 function chunksOf(bytes) {
   const data = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   const chunks = {};
-  for (let at = 8; at + 12 <= bytes.length; at += 12 + data.getUint32(at)) {
+  for (let at = 8; !chunks.IEND; at += 12 + data.getUint32(at)) {
+    if (at + 12 > bytes.length || at + 12 + data.getUint32(at) > bytes.length) throw broken();
+    const end = at + 8 + data.getUint32(at);
+    // The checksum covers the chunk's type and data.
+    if (crc32(bytes.subarray(at + 4, end)) !== data.getUint32(end)) throw broken();
     const type = String.fromCharCode(...bytes.subarray(at + 4, at + 8));
-    (chunks[type] ??= []).push(bytes.subarray(at + 8, at + 8 + data.getUint32(at)));
+    (chunks[type] ??= []).push(bytes.subarray(at + 8, end));
   }
   return chunks;
+}
+
+// PNG's CRC-32: the reflected polynomial 0xedb88320, starting from and ending with all
+// bits flipped.
+const CRC_TABLE = Uint32Array.from({ length: 256 }, (_, byte) => {
+  let crc = byte;
+  for (let bit = 0; bit < 8; ++bit) crc = crc & 1 ? 0xedb88320 ^ (crc >>> 1) : crc >>> 1;
+  return crc;
+});
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) crc = CRC_TABLE[(crc ^ byte) & 0xff] ^ (crc >>> 8);
+  return (crc ^ 0xffffffff) >>> 0;
 }
 
 function concatenated(parts) {

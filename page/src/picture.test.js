@@ -216,6 +216,38 @@ test('a broken PNG is refused as broken, never with a library error', async (t) 
   for (const { what, bytes } of cases) await t.test(what, () => assertRefused(bytes, BROKEN));
 });
 
+// The PNG with the checksum of its first chunk of TYPE changed, and its data as it was.
+function withBadChecksum(png, type) {
+  const data = new DataView(png.buffer, png.byteOffset, png.byteLength);
+  for (let at = 8; at + 12 <= png.length; at += 12 + data.getUint32(at)) {
+    if (String.fromCharCode(...png.subarray(at + 4, at + 8)) !== type) continue;
+    const checksum = at + 8 + data.getUint32(at);
+    return Uint8Array.from(png, (byte, i) => (i === checksum + 3 ? byte ^ 1 : byte));
+  }
+  throw new Error(`no ${type} chunk`);
+}
+
+test('a chunk whose checksum is wrong is refused as broken, interlaced or not, whatever reads it', async (t) => {
+  const pictures = [
+    ['interlaced 1-bit greyscale', picture(0, 1, { interlaced: true, transparent: true })],
+    ['interlaced 4-bit palette', picture(3, 4, { interlaced: true, transparent: true })],
+    ['interlaced 8-bit palette', picture(3, 8, { interlaced: true, transparent: true })],
+    ['interlaced 8-bit RGB', picture(2, 8, { interlaced: true, transparent: true })],
+    ['2-bit greyscale', picture(0, 2, { transparent: true })],
+    ['8-bit RGBA', picture(6, 8)],
+  ];
+  for (const [name, description] of pictures) {
+    const good = pngFile(description);
+    const types = ['IHDR', ...(description.palette ? ['PLTE'] : []), ...(description.trns ? ['tRNS'] : []), 'IDAT', 'IEND'];
+    for (const type of types) {
+      await t.test(`${name}, in ${type}`, () => {
+        assert.equal(readPicture(good).rgba.length, 13 * 11 * 4);
+        assertRefused(withBadChecksum(good, type), BROKEN);
+      });
+    }
+  }
+});
+
 // PSNR in dB over premultiplied red, green and blue, and alpha: a transparent pixel's
 // colour does not count.
 function psnr(image, reference) {

@@ -98,11 +98,11 @@ async function chromiumDownloads(browser, folder) {
     async download(action) {
       const willBegin = new Promise((resolve) => { session.once('Browser.downloadWillBegin', resolve); });
       await action();
-      const { guid, suggestedFilename } = await guarded(willBegin, 'no download began');
+      const { guid, url, suggestedFilename } = await guarded(willBegin, 'no download began');
       const state = ended.get(guid)
         ?? await guarded(new Promise((resolve) => { waiters.set(guid, resolve); }), `the download of ${suggestedFilename} did not end`);
       if (state !== 'completed') throw new Error(`the download of ${suggestedFilename} was ${state}`);
-      return { name: suggestedFilename, bytes: new Uint8Array(readFileSync(join(folder, guid))) };
+      return { name: suggestedFilename, url, bytes: new Uint8Array(readFileSync(join(folder, guid))) };
     },
   };
 }
@@ -139,8 +139,8 @@ const firefoxUnfinished = (folder, names) => names
 // KIND ('chromium' or 'firefox') started headless with a profile and a download folder
 // in a folder of its own, WORK, which close() removes; Chromium is the browser at
 // chromiumPath(EXECUTABLE_PATH). download(action) gives the { name, bytes } of the one
-// download that ACTION starts; begun() counts the downloads so far, once a download has
-// ended.
+// download that ACTION starts, and in Chromium its url; begun() counts the downloads so
+// far, once a download has ended.
 export async function launch(kind, { viewport, executablePath } = {}) {
   const work = mkdtempSync(join(tmpdir(), `brand-page-${kind}-`));
   const downloads = join(work, 'downloads');

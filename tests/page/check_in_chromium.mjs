@@ -3,8 +3,10 @@
 // brand.html in a Chromium-based browser, in one browser: every control found by its
 // accessible name and of its kind; no axe-core violation as the page opens, filled and
 // showing an error; the whole form by keyboard alone, in the page's order and with
-// visible focus, down to a download that reads back right; and the preview of what
-// Explorer shows, which follows the typing and tells the size of the download.
+// visible focus, down to a download that reads back right; the preview of what
+// Explorer shows, which follows the typing, tells the size of the download, and is
+// shown once for each change of any control; and each download's bytes released once
+// it has begun.
 // Usage: node check_in_chromium.mjs --page brand.html --program x64/PROGRAM.exe [--browser PATH]
 //   --program: the zip's x64 program, which the page carries too
 //   --browser: a Chromium-based browser's program (Chromium, Chrome, Edge), instead of
@@ -17,8 +19,8 @@ import { parseArgs } from 'node:util';
 import { MACHINES, brandProgram } from '../../page/src/branding.js';
 import { Checks, byAccessibleName, checkAxe, control, launch, poll, watchPage } from './browsers.mjs';
 import {
-  BRANDING, TEXT_FIELDS, brandedInNode, checkBadVersion, checkDownload, checkNames, fillForm, openPage,
-  waitForNewPicture,
+  BRANDING, PICTURE, TEXT_FIELDS, brandedInNode, checkBadVersion, checkDownload, checkNames, chooseIcon, chooseRadio,
+  fillForm, openPage, typeInto, waitForNewPicture,
 } from './form.mjs';
 
 const { values: args } = parseArgs({
@@ -279,6 +281,73 @@ async function checkPreview(page, chromium) {
   }
 }
 
+// In the page, before its own script runs: each URL that it releases, in window.releasedUrls.
+function recordReleasedUrls() {
+  const revoke = URL.revokeObjectURL.bind(URL);
+  window.releasedUrls = [];
+  URL.revokeObjectURL = (url) => {
+    window.releasedUrls.push(url);
+    revoke(url);
+  };
+}
+
+// Each download's bytes, which may be hundreds of megabytes, released once it has begun:
+// the URL that it came from revoked, download after download. PAGE records the URLs
+// that it releases.
+async function checkDownloadsReleased(page, chromium) {
+  await openPage(page, pageUrl);
+  for (const name of ['Acme First', 'Acme Second']) {
+    await typeInto(page, 'File name', name);
+    const download = await chromium.download(async () => (await control(page, 'Brand and download')).click());
+    checks.check(download.name === `${name}.exe`, `the download is named ${download.name}, not ${name}.exe`);
+    await poll(() => page.evaluate((url) => (window.releasedUrls.includes(url) ? true : null), download.url),
+      `the page did not release ${download.url}, where ${download.name} came from`);
+  }
+}
+
+// In the page: counts in window.previewsShown each time the preview's table is shown
+// anew.
+function countPreviews(table) {
+  window.previewsShown = 0;
+  new MutationObserver((records) => { window.previewsShown += records.length; })
+    .observe(table, { childList: true, subtree: true });
+}
+
+// Each change of the form, whatever the control, brands once: the preview is shown once.
+async function checkEachChangeShownOnce(page, chromium) {
+  const copy = join(chromium.work, 'Opened once.exe');
+  writeFileSync(copy, brandProgram(program, { ...BRANDING, name: 'Opened once', icon: null }));
+  await openPage(page, pageUrl);
+  const [region] = await byAccessibleName(page, 'What Explorer shows', 'region');
+  const table = await region.$('table');
+  const fileName = await control(page, 'File name');
+  const changes = [
+    ['a character typed, then the focus moved on', async () => {
+      await (await control(page, 'Product name')).focus();
+      await page.keyboard.press('End');
+      await page.keyboard.type('X');
+      await page.keyboard.press('Tab');
+    }],
+    ['another level chosen', () => chooseRadio(page, 'highestAvailable')],
+    ['another machine chosen', () => chooseRadio(page, 'x64')],
+    ['an icon chosen', () => chooseIcon(page, PICTURE)],
+    ['a program file opened', async () => {
+      await (await control(page, 'Program file')).uploadFile(copy);
+      await page.waitForFunction((input) => input.value === 'Opened once', {}, fileName);
+    }],
+  ];
+  await table.evaluate(countPreviews);
+  for (const [what, change] of changes) {
+    await page.evaluate(() => { window.previewsShown = 0; });
+    await change();
+    await poll(() => page.evaluate(() => (window.previewsShown > 0 ? true : null)), `${what}: the preview was not shown`);
+    // A moment for a second showing, had the change brought one.
+    await page.evaluate(() => new Promise((resolve) => { setTimeout(resolve, 200); }));
+    const shown = await page.evaluate(() => window.previewsShown);
+    checks.check(shown === 1, `${what}: the preview was shown ${shown} times, not once`);
+  }
+}
+
 const chromium = await launch('chromium', { executablePath: args.browser });
 try {
   const page = await chromium.browser.newPage();
@@ -298,8 +367,17 @@ try {
   await checks.step('axe-core, filled', () => checkAxe(page, checks));
   await checks.step('the preview', () => checkPreview(page, chromium));
   await checks.step('a bad version', () => checkBadVersion(page, chromium, checks));
+  await checks.step('each change shown once', () => checkEachChangeShownOnce(page, chromium));
 
-  await checks.step('nothing left the page', () => checks.check(wrongs.length === 0, wrongs.join('; ')));
+  const recording = await chromium.browser.newPage();
+  const recordingWrongs = watchPage(recording, pageUrl);
+  await recording.evaluateOnNewDocument(recordReleasedUrls);
+  await checks.step('each download released once begun', () => checkDownloadsReleased(recording, chromium));
+
+  await checks.step('nothing left the page', () => {
+    const found = [...wrongs, ...recordingWrongs];
+    checks.check(found.length === 0, found.join('; '));
+  });
 } finally {
   await chromium.close();
 }

@@ -19,7 +19,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
-import { ICON_SIZES, isPng, readIconFile, readProgram } from '../../page/src/branding.js';
+import { ICON_SIZES, hasPngSignature, readIconFile, readProgram } from '../../page/src/branding.js';
 import { launch, watchPage } from './browsers.mjs';
 
 const { values: args } = parseArgs({
@@ -106,8 +106,12 @@ try {
     }, values);
     await page.click(`#level-${level}`);
   }
+  // The previews of the icon before are taken away, so that the wait is for this one's.
   async function chooseIcon(path) {
-    await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+    await page.evaluate(() => {
+      document.getElementById('status').textContent = '';
+      document.getElementById('icon-previews').replaceChildren();
+    });
     await (await page.$('#LAUNCHER_ICON')).uploadFile(path);
     await page.waitForFunction(() => document.querySelectorAll('#icon-previews img').length === 3
       || document.getElementById('status').classList.contains('error'));
@@ -145,7 +149,7 @@ try {
     const file = readIconFile(icon.bytes);
     check(JSON.stringify(file.icons.map((item) => item.width || 256)) === JSON.stringify(ICON_SIZES),
       `the icon's sizes: ${file.icons.map((item) => item.width)}`);
-    check(file.icons.at(-1).data.isRaw() && isPng(new Uint8Array(file.icons.at(-1).data.bin)),
+    check(file.icons.at(-1).data.isRaw() && hasPngSignature(new Uint8Array(file.icons.at(-1).data.bin)),
       'the 256-pixel image is not PNG');
     // The picture is wider than high: its 16-pixel image has a transparent top row and
     // bottom row (the mask's rows run from the bottom up), and opaque pixels in between.

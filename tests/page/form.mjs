@@ -6,10 +6,11 @@
 // and the run of a browser engine other than Chromium, checked against Node and Chromium.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { MACHINES, brandProgram, iconFromFile, readIconFile, readProgram } from '../../page/src/branding.js';
+import {
+  EXECUTION_LEVELS, MACHINES, brandProgram, iconFromFile, readIconFile, readProgram,
+} from '../../page/src/branding.js';
 import { byAccessibleName, checkAxe, control, launch } from './browsers.mjs';
 
-const LEVELS = ['asInvoker', 'highestAvailable', 'requireAdministrator'];
 const GUIDE = new URL('../../package/README.txt', import.meta.url);
 export const TOOL_ICON = fileURLToPath(new URL('../fixtures/tool.ico', import.meta.url));
 // A detailed 1024-pixel picture, which the page makes into an icon.
@@ -49,7 +50,8 @@ const CONTROLS = [
   { name: 'Program file', kind: 'file input' },
   { name: 'Icon', kind: 'file input' },
   ...TEXT_FIELDS.map(({ name }) => ({ name, kind: 'text input' })),
-  { name: 'Rights', kind: 'radio group', values: LEVELS, describedByTheGuide: true },
+  // The levels that the build offers are those that branding.js writes.
+  { name: 'Rights', kind: 'radio group', values: EXECUTION_LEVELS, describedByTheGuide: true },
   { name: 'Brand and download', kind: 'button' },
 ];
 
@@ -141,7 +143,6 @@ export async function openPage(page, url) {
   await page.waitForFunction((input) => input.value !== '', {}, await control(page, 'File name'));
 }
 
-// The sources of the pictures the page shows.
 const pictures = (page) => page.$$eval('img', (images) => images.map((image) => image.src));
 
 // Until the page shows a picture that was not among SHOWN, loaded.
