@@ -20,6 +20,7 @@ import { performance } from 'node:perf_hooks';
 import { pathToFileURL } from 'node:url';
 import { control, launch } from '../tests/page/browsers.mjs';
 import { PICTURE, TOOL_ICON, chooseIcon, chooseRadio, openPage } from '../tests/page/form.mjs';
+import { programBytes } from '../page/src/embedded-programs.js';
 
 const [pagePath, runsText = '7'] = process.argv.slice(2);
 if (!pagePath || !/^[1-9]\d*$/.test(runsText)) {
@@ -56,6 +57,11 @@ function writeProgramWithOverlay(folder, program) {
   return path;
 }
 
+// The x64 program that the page carries.
+const pageData = /<script [^>]*id="page-data"[^>]*>([^<]*)<\/script>/.exec(readFileSync(pagePath, 'utf8'))[1];
+const x64 = programBytes(JSON.parse(pageData).programs.find(({ machine }) => machine === 'x64'));
+const x64Base64 = Buffer.from(x64).toString('base64');
+
 const chromium = await launch('chromium');
 const loads = [];
 const brandings = { ico: [], png: [] };
@@ -74,10 +80,9 @@ try {
       // would: twice.
       await openPage(page, url);
       await page.evaluate(branding);
-      const [first, second] = await page.evaluate((iconBase64) => {
+      const [first, second] = await page.evaluate((programBase64, iconBase64) => {
         const bytesOf = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-        const data = JSON.parse(document.getElementById('page-data').textContent);
-        const program = bytesOf(data.programs.find(({ machine }) => machine === 'x64').base64);
+        const program = bytesOf(programBase64);
         const file = bytesOf(iconBase64);
         const { brandProgram, iconFromFile, readProgram } = globalThis.Branding;
         return [0, 1].map(() => {
@@ -85,7 +90,7 @@ try {
           brandProgram(program, { ...readProgram(program), icon: iconFromFile(file) });
           return performance.now() - start;
         });
-      }, base64(icon));
+      }, x64Base64, base64(icon));
       brandings[kind].push(first);
       again[kind].push(second);
       await openPage(page, url);
@@ -99,8 +104,6 @@ try {
     // branding.js on the x64 program with the appended data, made in a page just opened.
     await openPage(page, url);
     await page.evaluate(branding);
-    const x64 = await page.evaluate(() => JSON.parse(document.getElementById('page-data').textContent)
-      .programs.find(({ machine }) => machine === 'x64').base64);
     overlayBrandings.push(await page.evaluate((programBase64, overlay, blockBase64) => {
       const bytesOf = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
       const program = bytesOf(programBase64);
@@ -112,12 +115,12 @@ try {
       const start = performance.now();
       brandProgram(bytes, { ...readProgram(bytes), icon: null });
       return performance.now() - start;
-    }, x64, OVERLAY_BYTES, Buffer.from(overlayBlock).toString('base64')));
+    }, x64Base64, OVERLAY_BYTES, Buffer.from(overlayBlock).toString('base64')));
 
     // The same program opened in the page, once it shows its size, then three keystrokes
     // in a field, each timed from its input event to what Explorer shows brought up to date.
     await openPage(page, url);
-    const path = run === 0 ? writeProgramWithOverlay(folder, Buffer.from(x64, 'base64')) : join(folder, 'with-overlay.exe');
+    const path = run === 0 ? writeProgramWithOverlay(folder, x64) : join(folder, 'with-overlay.exe');
     await (await control(page, 'Program file')).uploadFile(path);
     await page.waitForFunction((overlay) => {
       const size = [...document.querySelectorAll('#explorer-details tr')].find((tr) => tr.cells[0].textContent === 'Size');

@@ -1,138 +1,239 @@
 // SPDX-FileCopyrightText: 2026 Launcher contributors
 // SPDX-License-Identifier: MIT-0
 // Makes brand.html: one file that brands the program in a browser, offline. It bundles
-// page.js (and resedit) with esbuild, and carries the branding fields that CMake wrote,
-// each execution level's sentence from the user guide, and the programs of the release
-// as base64, and at its foot the project's licence and that of every package bundled.
-// Its Content-Security-Policy allows its own script and style by their hashes and
-// nothing else: no connection, no other script. --metafile writes esbuild's account of
-// the bundle's inputs too.
+// page.js (and resedit) with esbuild, and carries the page's data (the branding fields
+// that CMake wrote, each execution level's sentence from the user guide, and the
+// programs of the release, compressed: src/embedded-programs.js) and at its foot the
+// project's licence and that of every package bundled. Its Content-Security-Policy
+// allows its own script and style by their hashes and nothing else: no connection, no
+// other script.
 // With --cli-out, it makes brand.mjs too: the page's twin for the command line, with the
-// notice of each package it bundles in its leading comment.
-// Usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html
-//          [--cli-out brand.mjs] [--metafile META.json] PROGRAM...
+// notice of each package it bundles in its leading comment. With --package-out, it makes
+// the npm package's folder (npm/ says what it holds): its module (src/package-main.js)
+// and its command (src/cli.js), their shared code and data in lib/, and the types that
+// TypeScript makes of the module's comments. --metafile writes esbuild's account of the
+// page's inputs.
 import { createHash } from 'node:crypto';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { basename, dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { build } from 'esbuild';
 import { bundledPackages } from './licences.mjs';
 import { programMachine } from './src/branding.js';
+import { embeddedProgram } from './src/embedded-programs.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const { values: options, positionals: programs } = parseArgs({
-  options: {
-    fields: { type: 'string' }, guide: { type: 'string' }, out: { type: 'string' }, metafile: { type: 'string' },
-    'cli-out': { type: 'string' },
-  },
-  allowPositionals: true,
-});
-if (!options.fields || !options.guide || !options.out || programs.length === 0) {
-  console.error('usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html PROGRAM...');
-  process.exit(2);
+const USAGE = 'usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html [--cli-out brand.mjs]\n'
+  + '         [--package-out FOLDER --package-version VERSION] [--metafile META.json] PROGRAM...';
+const OPTIONS = {
+  fields: { type: 'string' }, guide: { type: 'string' }, out: { type: 'string' }, 'cli-out': { type: 'string' },
+  'package-out': { type: 'string' }, 'package-version': { type: 'string' }, metafile: { type: 'string' },
+};
+const npmPackage = JSON.parse(readFileSync(join(here, 'npm/package.json'), 'utf8'));
+const [[commandName, commandFile]] = Object.entries(npmPackage.bin);
+const ownLicence = () => readFileSync(join(here, '../LICENSE'), 'utf8');
+
+// The options and programs of the command line, or nothing where they do not make a build.
+function readOptions(args) {
+  let parsed;
+  try {
+    parsed = parseArgs({ args, options: OPTIONS, allowPositionals: true });
+  } catch {
+    return undefined;
+  }
+  const { values, positionals } = parsed;
+  const complete = values.fields && values.guide && values.out && positionals.length > 0
+    && (values['package-out'] === undefined) === (values['package-version'] === undefined);
+  return complete ? { ...values, programs: positionals } : undefined;
 }
 
-const { fields, executionLevels } = JSON.parse(readFileSync(options.fields, 'utf8'));
+// What every output carries, as JSON: the branding fields, each level with its sentence
+// from the guide, and the programs.
+function pageData({ fields: fieldsFile, guide, programs }) {
+  const { fields, executionLevels } = JSON.parse(readFileSync(fieldsFile, 'utf8'));
+  const data = { fields, levels: levelsFromGuide(guide, executionLevels), programs: embeddedPrograms(programs) };
+  // "<" escaped, since the page holds the data inside a script element.
+  return JSON.stringify(data).replace(/</g, '\\u003c');
+}
 
 // The guide lists each level as "    LEVEL[, the default]: sentence", continued on lines
 // indented further.
-const guide = readFileSync(options.guide, 'utf8').replace(/\r/g, '');
-const levels = executionLevels.map((level) => {
-  const found = new RegExp(`^ {4}${level}(?:, the default)?: (.*(?:\\n {6}.*)*)`, 'm').exec(guide);
-  if (!found) throw new Error(`${options.guide} says nothing of the execution level ${level}`);
-  const sentence = found[1].replace(/\s+/g, ' ');
-  return { level, sentence: sentence[0].toUpperCase() + sentence.slice(1) };
-});
-
-for (const path of programs) {
-  if (!existsSync(path)) {
-    console.error(`build.mjs: ${path} is missing: build its tree first (scripts/package builds every tree the zip holds)`);
-    process.exit(1);
-  }
+function levelsFromGuide(path, executionLevels) {
+  const guide = readFileSync(path, 'utf8').replace(/\r/g, '');
+  return executionLevels.map((level) => {
+    const found = new RegExp(`^ {4}${level}(?:, the default)?: (.*(?:\\n {6}.*)*)`, 'm').exec(guide);
+    if (!found) throw new Error(`${path} says nothing of the execution level ${level}`);
+    const sentence = found[1].replace(/\s+/g, ' ');
+    return { level, sentence: sentence[0].toUpperCase() + sentence.slice(1) };
+  });
 }
-const machineOrder = ['x86', 'x64', 'arm64'];
-const embedded = programs
-  .map((path) => {
-    const bytes = new Uint8Array(readFileSync(path));
-    return { machine: programMachine(bytes), base64: Buffer.from(bytes).toString('base64') };
-  })
-  .sort((a, b) => machineOrder.indexOf(a.machine) - machineOrder.indexOf(b.machine));
 
-const bundle = await build({
-  entryPoints: [join(here, 'src/page.js')],
-  bundle: true,
-  write: false,
-  format: 'iife',
-  minify: true,
-  target: 'es2020',
-  logLevel: 'warning',
-  metafile: true,
-  absWorkingDir: here,
-});
-if (options.metafile) writeFileSync(options.metafile, JSON.stringify(bundle.metafile, null, 2));
-let packages;
-try {
-  packages = bundledPackages(bundle.metafile, here);
-} catch (error) {
-  console.error(`build.mjs: ${error.message}`);
-  process.exit(1);
+// The programs, compressed, in a fixed order of machines whatever the command line's.
+function embeddedPrograms(paths) {
+  const machineOrder = ['x86', 'x64', 'arm64'];
+  return paths
+    .map((path) => {
+      if (!existsSync(path)) {
+        throw new Error(`${path} is missing: build its tree first (scripts/package builds every tree the zip holds)`);
+      }
+      const bytes = new Uint8Array(readFileSync(path));
+      return embeddedProgram(programMachine(bytes), bytes);
+    })
+    .sort((a, b) => machineOrder.indexOf(a.machine) - machineOrder.indexOf(b.machine));
 }
-// A script element ends at the first "</script": none may stand inside it.
-const script = bundle.outputFiles[0].text.replace(/<\/(script)/gi, '<\\/$1');
-const style = readFileSync(join(here, 'src/page.css'), 'utf8');
-const data = JSON.stringify({ fields, levels, programs: embedded }).replace(/</g, '\\u003c');
-const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
-const policy = [
-  "default-src 'none'",
-  `script-src ${hash(script)}`,
-  `style-src ${hash(style)}`,
-  'img-src blob:',
-  "form-action 'none'",
-  "base-uri 'none'",
-].join('; ');
 
-const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-const notice = (title, licence) =>
-  `<details><summary>${escapeHtml(title)}</summary><pre>${escapeHtml(licence)}</pre></details>`;
-const licences = [
-  notice('This page and the launcher: MIT No Attribution', readFileSync(join(here, '../LICENSE'), 'utf8').trim()),
-  '<p>The page carries these packages, each under its own licence:</p>',
-  ...packages.map(({ name, version, licence }) => notice(`${name} ${version}`, licence)),
-].join('\n');
+// What runs each output: the page in browsers, brand.mjs and the package in Node 18.3 or later.
+const TARGETS = {
+  browser: { platform: 'browser', format: 'iife', target: 'es2020' },
+  node: { platform: 'node', format: 'esm', target: 'node18' },
+};
 
-const page = readFileSync(join(here, 'src/brand.html'), 'utf8')
-  .replace('{{policy}}', () => policy)
-  .replace('{{style}}', () => style)
-  .replace('{{data}}', () => data)
-  .replace('{{script}}', () => script)
-  .replace('{{licences}}', () => licences);
-writeFileSync(options.out, page);
-
-// brand.mjs: src/cli.js with the page's data, for Node 18 or later alone.
-if (options['cli-out']) {
-  const cli = await build({
-    stdin: {
-      contents: `import { main } from './cli.js';\nprocess.exitCode = main(${data}, process.argv.slice(2));\n`,
-      resolveDir: join(here, 'src'),
-      sourcefile: 'brand.mjs',
+// The modules made here: the page's data (launcher:page-data) and the commands' entries.
+function generatedModules(data) {
+  const commandEntry = (naming) => 'import data from \'launcher:page-data\';\nimport { main } from \'./cli.js\';\n'
+    + `process.exitCode = main(data, process.argv.slice(2), ${JSON.stringify(naming)});\n`;
+  const modules = {
+    'page-data': { contents: data, loader: 'json' },
+    'brand.mjs': { contents: commandEntry({ name: 'brand.mjs', run: 'node brand.mjs' }) },
+    command: { contents: `#!/usr/bin/env node\n${commandEntry({ name: commandName, run: `npx ${commandName}` })}` },
+  };
+  return {
+    name: 'generated-modules',
+    setup(bundling) {
+      bundling.onResolve({ filter: /^launcher:/ }, ({ path }) =>
+        ({ path: path.slice('launcher:'.length), namespace: 'launcher' }));
+      bundling.onLoad({ filter: /.*/, namespace: 'launcher' }, ({ path }) =>
+        ({ loader: 'js', resolveDir: join(here, 'src'), ...modules[path] }));
     },
+  };
+}
+
+// Every output is bundled by this one configuration: only what runs it differs, and the
+// package's (MORE) split of its two entries' shared code into lib/.
+function bundle(data, target, entryPoints, more = {}) {
+  return build({
     bundle: true,
     write: false,
-    platform: 'node',
-    format: 'esm',
-    target: 'node18',
     minify: true,
     metafile: true,
     absWorkingDir: here,
     logLevel: 'warning',
+    plugins: [generatedModules(data)],
+    ...TARGETS[target],
+    entryPoints,
+    ...more,
   });
+}
+
+async function makePage(data, out, metafileOut) {
+  const { outputFiles: [output], metafile } = await bundle(data, 'browser', ['./src/page.js']);
+  if (metafileOut) writeFileSync(metafileOut, JSON.stringify(metafile, null, 2));
+  // A script element ends at the first "</script": none may stand inside it.
+  const script = output.text.replace(/<\/(script)/gi, '<\\/$1');
+  const style = readFileSync(join(here, 'src/page.css'), 'utf8');
+  const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
+  const policy = [
+    "default-src 'none'",
+    `script-src ${hash(script)}`,
+    `style-src ${hash(style)}`,
+    'img-src blob:',
+    "form-action 'none'",
+    "base-uri 'none'",
+  ].join('; ');
+  const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  const notice = (title, licence) =>
+    `<details><summary>${escapeHtml(title)}</summary><pre>${escapeHtml(licence)}</pre></details>`;
+  const licences = [
+    notice('This page and the launcher: MIT No Attribution', ownLicence().trim()),
+    '<p>The page carries these packages, each under its own licence:</p>',
+    ...bundledPackages(metafile, here).map(({ name, version, licence }) => notice(`${name} ${version}`, licence)),
+  ].join('\n');
+  const page = readFileSync(join(here, 'src/brand.html'), 'utf8')
+    .replace('{{policy}}', () => policy)
+    .replace('{{style}}', () => style)
+    .replace('{{data}}', () => data)
+    .replace('{{script}}', () => script)
+    .replace('{{licences}}', () => licences);
+  writeFileSync(out, page);
+}
+
+// The notice of each package that a bundle holds, as lines: its name and version, then
+// its licence.
+const noticeLines = (metafile) => bundledPackages(metafile, here).flatMap(({ name, version, licence }) =>
+  ['', `${name} ${version}`, '', ...licence.replace(/\r/g, '').trim().split('\n')]);
+
+async function makeCommandLine(data, out) {
+  const { outputFiles: [output], metafile } = await bundle(data, 'node', ['launcher:brand.mjs']);
   const comment = [
     'brand.mjs: brands a copy of the launcher, as brand.html does. node brand.mjs --help says how.',
     'Its own code is under the MIT No Attribution licence (LICENSE). It holds these packages,',
     'each under its licence:',
-    ...bundledPackages(cli.metafile, here).flatMap(({ name, version, licence }) =>
-      ['', `${name} ${version}`, '', ...licence.replace(/\r/g, '').trim().split('\n')]),
+    ...noticeLines(metafile),
   ].map((line) => `// ${line}`.trimEnd()).join('\n');
-  writeFileSync(options['cli-out'], `${comment}\n${cli.outputFiles[0].text}`);
+  writeFileSync(out, `${comment}\n${output.text}`);
+}
+
+async function makePackage(data, folder, version) {
+  const { types, default: module } = npmPackage.exports['.'];
+  const { outputFiles, metafile } = await bundle(data, 'node', {
+    [module.replace(/^\.\/|\.js$/g, '')]: './src/package-main.js',
+    [commandFile.replace(/\.js$/, '')]: 'launcher:command',
+  }, { splitting: true, outdir: folder, chunkNames: 'lib/[name]-[hash]' });
+  // The folder holds what this build makes and nothing else, each file readable by all,
+  // so that the same inputs pack into the same bytes.
+  rmSync(folder, { recursive: true, force: true });
+  const write = (path, content, mode = 0o644) => {
+    const file = join(folder, path);
+    mkdirSync(dirname(file), { recursive: true });
+    writeFileSync(file, content);
+    chmodSync(file, mode);
+  };
+  for (const { path, contents } of outputFiles) {
+    const name = relative(folder, path);
+    write(name, contents, name === commandFile ? 0o755 : 0o644);
+  }
+  for (const [name, text] of Object.entries(await typeDeclarations())) {
+    write(name === 'package-main.d.ts' ? types : name, text);
+  }
+  write('package.json', `${JSON.stringify({ name: npmPackage.name, version, ...npmPackage }, null, 2)}\n`);
+  write('README.md', readFileSync(join(here, 'npm/README.md')));
+  write('LICENSE', ownLicence());
+  write('THIRD-PARTY-NOTICES.txt', [
+    `${npmPackage.name}'s own code is under the MIT No Attribution licence (LICENSE). It holds`,
+    'these packages, each under its licence:',
+    ...noticeLines(metafile),
+  ].join('\n').concat('\n'));
+}
+
+// The declarations that TypeScript makes of the package's module and of the error it
+// throws, from their comments, by file name. Each file alone: what the module declares
+// names nothing else.
+async function typeDeclarations() {
+  const { default: ts } = await import('typescript');
+  const program = ts.createProgram([join(here, 'src/package-main.js'), join(here, 'src/branding-error.js')], {
+    allowJs: true, declaration: true, emitDeclarationOnly: true, noResolve: true, types: [], lib: ['lib.es2022.d.ts'],
+    target: ts.ScriptTarget.ES2022, module: ts.ModuleKind.NodeNext, moduleResolution: ts.ModuleResolutionKind.NodeNext,
+  });
+  const made = {};
+  const { diagnostics } = program.emit(undefined, (path, text) => { made[basename(path)] = text; });
+  if (diagnostics.length > 0) {
+    throw new Error(diagnostics.map((d) => ts.flattenDiagnosticMessageText(d.messageText, '\n')).join('\n'));
+  }
+  return made;
+}
+
+const options = readOptions(process.argv.slice(2));
+if (!options) {
+  console.error(USAGE);
+  process.exit(2);
+}
+try {
+  const data = pageData(options);
+  await makePage(data, options.out, options.metafile);
+  if (options['cli-out']) await makeCommandLine(data, options['cli-out']);
+  if (options['package-out']) await makePackage(data, options['package-out'], options['package-version']);
+} catch (error) {
+  console.error(`build.mjs: ${error.message}`);
+  process.exit(1);
 }

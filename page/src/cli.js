@@ -1,12 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Launcher contributors
 // SPDX-License-Identifier: MIT-0
 // brand.mjs's command line, the page's twin for scripts: the same programs, the same
-// fields (an option each, named after the field) and the same branding.js. build.mjs
-// bundles it with the page's data into brand.mjs, which runs main(data, arguments).
+// fields (an option each, named after the field) and the same branding. build.mjs
+// bundles it with the page's data into brand.mjs, which runs main(data, arguments), and
+// into the npm package's command, which names itself.
 import { existsSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { parseArgs } from 'node:util';
-import { BrandingError, brandProgram, iconFromFile, readProgram } from './branding.js';
+import { BrandingError } from './branding.js';
+import { OptionError, brandedCopy, checkChoices, keyOf } from './brand-copy.js';
 
 const EXIT_BAD_INPUT = 1;
 const EXIT_BAD_COMMAND_LINE = 2;
@@ -14,18 +16,19 @@ const EXIT_BAD_COMMAND_LINE = 2;
 // A field's option: its name in lower case, with dashes ("File name": --file-name).
 const optionOf = (field) => field.name.toLowerCase().replace(/\s+/g, '-');
 
-class CommandLineError extends Error {}
+// How brand.mjs names itself in its messages, and how it is run.
+const BRAND_MJS = { name: 'brand.mjs', run: 'node brand.mjs' };
 
-// Runs brand.mjs with its data ({ fields, levels, programs }, as the page has it) and
-// its arguments; returns the exit status.
-export function main(data, args) {
-  const command = commandLine(data);
+// Runs the command with its data ({ fields, levels, programs }, as the page has it) and
+// its arguments; returns the exit status. NAMING says what it calls itself.
+export function main(data, args, naming = BRAND_MJS) {
+  const command = commandLine(data, naming);
   let given;
   try {
     given = command.parse(args);
   } catch (error) {
-    if (!(error instanceof CommandLineError)) throw error;
-    console.error(`brand.mjs: ${error.message}\n\n${command.usage}`);
+    if (!(error instanceof OptionError)) throw error;
+    console.error(`${naming.name}: ${error.message}\n\n${command.usage}`);
     return EXIT_BAD_COMMAND_LINE;
   }
   if (given.help) {
@@ -45,17 +48,18 @@ export function main(data, args) {
 
 // The options, their usage and help, and the parsing of a command line into the values
 // given, checked.
-function commandLine({ fields, levels, programs }) {
+function commandLine(data, naming) {
+  const { fields, levels, programs } = data;
   const machines = programs.map((p) => p.machine);
   const levelNames = levels.map((l) => l.level);
   const valueOf = { name: 'TEXT', text: 'TEXT', version: 'VERSION', icon: 'FILE', level: levelNames.join('|') };
   const described = [
-    ['machine', machines.join('|'), 'The program to brand: the one for this machine, which brand.mjs holds'],
+    ['machine', machines.join('|'), `The program to brand: the one for this machine, which ${naming.name} holds`],
     ['program', 'FILE', 'The program to brand: this file instead'],
     ['out', 'FILE', 'Where to write the branded program; by default, its file name with .exe, in the current folder'],
     ...fields.map((field) => [optionOf(field), valueOf[field.kind], field.help]),
   ];
-  const usage = wrap(['Usage: node brand.mjs', `(--machine ${machines.join('|')} | --program FILE)`,
+  const usage = wrap([`Usage: ${naming.run}`, `(--machine ${machines.join('|')} | --program FILE)`,
     ...described.slice(2).map(([option, value]) => `[--${option} ${value}]`)]);
   const help = [
     usage,
@@ -69,27 +73,22 @@ function commandLine({ fields, levels, programs }) {
   ].join('\n');
   const options = Object.fromEntries(described.map(([option]) => [option, { type: 'string' }]));
   options.help = { type: 'boolean', short: 'h' };
-  const levelOption = optionOf(fields.find((field) => field.kind === 'level'));
+  // Each option of the branding, by its key.
+  const optionOfKey = { machine: 'machine', program: 'program',
+    ...Object.fromEntries(fields.map((field) => [keyOf(field), optionOf(field)])) };
 
+  // { help, out, branding }: the branding's options by key, with the files' paths.
   const parse = (args) => {
     let values;
     try {
       ({ values } = parseArgs({ args, options, strict: true, allowPositionals: false }));
     } catch (error) {
       if (!error.code?.startsWith('ERR_PARSE_ARGS_')) throw error;
-      throw new CommandLineError(error.message);
+      throw new OptionError(error.message);
     }
-    if (values.help) return values;
-    if ((values.machine === undefined) === (values.program === undefined)) {
-      throw new CommandLineError('give either --machine or --program');
-    }
-    if (values.machine !== undefined && !machines.includes(values.machine)) {
-      throw new CommandLineError(`--machine is one of ${machines.join(', ')}, not "${values.machine}"`);
-    }
-    if (values[levelOption] !== undefined && !levelNames.includes(values[levelOption])) {
-      throw new CommandLineError(`--${levelOption} is one of ${levelNames.join(', ')}, not "${values[levelOption]}"`);
-    }
-    return values;
+    const branding = Object.fromEntries(Object.entries(optionOfKey).map(([key, option]) => [key, values[option]]));
+    if (!values.help) checkChoices(data, branding, (key) => `--${optionOfKey[key]}`);
+    return { help: values.help, out: values.out, branding };
   };
   return { usage, help, parse };
 }
@@ -104,35 +103,14 @@ function wrap(words) {
   return lines.join('\n');
 }
 
-// The program branded as the options say, as the page's form does: filled with the
-// program's own branding, then changed by each field given. Writes it; returns where
-// and its size.
-function brand({ fields, levels, programs }, given) {
-  const program = given.program === undefined
-    ? new Uint8Array(Buffer.from(programs.find((p) => p.machine === given.machine).base64, 'base64'))
-    : readUserFile(given.program, 'program');
-  const own = readProgram(program);
-  const levelNames = levels.map((l) => l.level);
-  const branding = {
-    name: own.name,
-    strings: {},
-    fileVersion: own.fileVersion,
-    productVersion: own.productVersion,
-    level: levelNames.includes(own.level) ? own.level : levelNames[0],
-    icon: null,
-  };
-  for (const field of fields) {
-    const value = given[optionOf(field)];
-    if (field.kind === 'text') branding.strings[field.versionString] = value ?? own.strings[field.versionString] ?? '';
-    if (value === undefined) continue;
-    if (field.kind === 'name') branding.name = value;
-    // The version string names brandProgram's key: FileVersion, fileVersion.
-    if (field.kind === 'version') branding[field.versionString[0].toLowerCase() + field.versionString.slice(1)] = value;
-    if (field.kind === 'level') branding.level = value;
-    if (field.kind === 'icon') branding.icon = iconFromFile(readUserFile(value, 'icon'));
-  }
-  const bytes = brandProgram(program, branding);
-  const out = given.out ?? `${branding.name}.exe`;
+// The program branded as the options say, with the files they name read. Writes it;
+// returns where and its size.
+function brand(data, given) {
+  const fileKeys = ['program', ...data.fields.filter((field) => field.kind === 'icon').map(keyOf)];
+  const branding = Object.fromEntries(Object.entries(given.branding).map(([key, value]) =>
+    [key, fileKeys.includes(key) && value !== undefined ? readUserFile(value, key) : value]));
+  const { bytes, fileName } = brandedCopy(data, branding);
+  const out = given.out ?? fileName;
   writeWhole(out, bytes);
   return { out, size: bytes.length };
 }

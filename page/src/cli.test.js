@@ -15,7 +15,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
 import { brandProgram, checkFileName, iconFromFile, parseVersion, programMachine, readProgram } from './branding.js';
-import { asLibrary, withSymbolTable } from './other-programs.js';
+import { asLibrary, withSymbolTable } from '../../tests/page/other-programs.mjs';
 
 const { BRAND_MJS, LAUNCHER_TEST_FIELDS, LAUNCHER_TEST_PROGRAMS } = process.env;
 assert.ok(BRAND_MJS && LAUNCHER_TEST_FIELDS, 'BRAND_MJS and LAUNCHER_TEST_FIELDS name the build\'s files');
