@@ -52,7 +52,7 @@ lint() {
 
 lint "$base"
 [ "$status" -eq 0 ] || fail "the clean checkout fails the lint: $output"
-grep -q 'lint: 1 workflows and 2 shell scripts, clean' <<<"$output" ||
+grep -q 'lint: 1 workflows and actions, and 2 shell scripts, clean' <<<"$output" ||
   fail "the clean checkout's lint did not find its workflow and its two scripts: $output"
 
 # broken WHAT FILE EXPECTED: the lint of the checkout with FILE's content read from the
@@ -92,6 +92,15 @@ jobs:
     runs-on: ubuntu-latest
     steps:
       - run: bin/build
+EOF
+broken "an action whose step names no shell" action.yml \
+  "action.yml does not follow GitHub's schema" <<'EOF'
+name: Build
+description: Builds it
+runs:
+  using: composite
+  steps:
+    - run: bin/build
 EOF
 broken "an unquoted argument in a script" bin/build "In bin/build line 3:" <<'EOF'
 #!/usr/bin/env bash

@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: MIT-0
 # scripts/release/release-files on a fresh copy of the checkout, as the release workflow
 # runs it when a service signs: the programs to sign, then the zip with them signed here
-# by a throwaway certificate, which it must accept, packing the signed programs and a
-# SHA-256 that sha256sum -c accepts. It must refuse, writing nothing, a set where one
+# by a throwaway certificate, which it must accept, packing the signed programs, beside
+# the npm package's tarball as built, each with a SHA-256 that sha256sum -c accepts. It must refuse, writing nothing, a set where one
 # program is missing, unsigned, or signed but not the program built here.
 # Usage: release_files_test.sh SOURCE_DIR
 set -uo pipefail
@@ -39,11 +39,13 @@ signed_set() {
 
 # The sound set: the zip holds exactly the signed programs.
 signed_set signed
-zip=$("$release_files" "$work/release" "$work/signed" 2>"$work/release.log") ||
+written=$("$release_files" "$work/release" "$work/signed" 2>"$work/release.log") ||
   { cat "$work/release.log"; fail "a set of the built programs, signed, was refused"; }
-if [ -f "$zip" ]; then
-  (cd "$work/release" && sha256sum --check --strict --quiet "${zip##*/}.sha256") ||
-    fail "sha256sum does not accept ${zip##*/}.sha256"
+zip=$(sed -n 1p <<<"$written") tarball=$(sed -n 2p <<<"$written")
+if [ -f "$zip" ] && [ -f "$tarball" ]; then
+  (cd "$work/release" && sha256sum --check --strict --quiet ./*.sha256) ||
+    fail "sha256sum does not accept the SHA-256 files: $(ls "$work/release")"
+  cmp -s "$tarball" "$checkout/build/${tarball##*/}" || fail "${tarball##*/} is not the built one"
   mkdir "$work/unpacked"
   (cd "$work/unpacked" && unzip -q "$zip")
   for program in "${programs[@]}"; do
