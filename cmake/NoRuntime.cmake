@@ -78,8 +78,9 @@ function(no_runtime_program target entry)
                          $<$<COMPILE_LANGUAGE:CXX>:${NO_RUNTIME_COMPILE_OPTIONS}>)
   target_link_libraries(${target} PRIVATE kernel32)
   if(MSVC)
-    # Windows 7 and later (6.0), as the manifest declares; on ARM, the first Windows that
-    # ran on it (6.2), the lowest version Visual Studio's linker writes for ARM64.
+    # 6.0, Windows Vista's, which starts on every Windows that the manifest names (7 and
+    # later); on ARM, the first Windows that ran on it (6.2, Windows 8's), the lowest
+    # version Visual Studio's linker writes for ARM64.
     set(subsystem_version 6.0)
     if(MSVC_CXX_ARCHITECTURE_ID STREQUAL "ARM64")
       set(subsystem_version 6.02)
@@ -102,8 +103,8 @@ function(no_runtime_program target entry)
       target_link_options(${target} PRIVATE /SAFESEH)
     endif()
   else()
-    # The headers say what the MSVC-style linkers say: Windows 7 and later (6.0), as the
-    # manifest declares, and aware of Terminal Services.
+    # The headers say what the MSVC-style linkers say: 6.0, which every Windows that the
+    # manifest names starts, and aware of Terminal Services.
     target_link_options(${target} PRIVATE
       -nostdlib -nostartfiles -s -Wl,--subsystem,${subsystem}:6.0
       -Wl,--major-os-version,6,--minor-os-version,0

@@ -131,8 +131,8 @@ TEST_F(BuiltProgramTest, KeepsAddressRandomisationAndDataExecutionPrevention) {
 // Every build states the same facts in its headers, whichever toolchain made it; a flag
 // that one toolchain's settings drop fails here.
 TEST_F(BuiltProgramTest, StatesTheSameHeaderFactsAsEveryBuild) {
-  // Windows 7 and later, as the manifest declares; on ARM, the first Windows that ran on
-  // it, the lowest that Visual Studio's linker writes for ARM64.
+  // 6.0, Windows Vista's, which every Windows that the manifest names starts; on ARM, the
+  // first Windows that ran on it (6.2), the lowest that Visual Studio's linker writes.
   EXPECT_EQ(SubsystemVersion(), IsArm64() ? "6.2" : "6.0");
   // 32-bit: the program installs no exception handler, so none may run. 64-bit: any
   // address, also above 4 GB.
