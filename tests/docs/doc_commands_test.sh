@@ -16,23 +16,29 @@
 #                  (package/README.txt), beside BRAND_MJS, as in the unpacked zip: each
 #                  writes the program it says, with every string of the version
 #                  information given, none left at ours.
-# Usage: doc_commands_test.sh SOURCE_DIR branded-build|signing|brand-mjs [BRAND_MJS]
+#   pipelines      README.md's npx and import examples, in a folder where the npm
+#                  package's TARBALL is installed, offline: each writes the program it
+#                  says, likewise.
+# Usage: doc_commands_test.sh SOURCE_DIR branded-build|signing|brand-mjs|pipelines
+#          [BRAND_MJS [TARBALL]]
 set -uo pipefail
 source "$(dirname "$0")/../build/build_test_helpers.sh"
 source "$(dirname "$0")/../../scripts/lib/pe"
 source_dir=$1
 case_name=$2
 brand_mjs=${3:-}
+tarball=${4:-}
 fixtures=$source_dir/tests/fixtures
 
-# doc_block FILE HEADING INDEX: the INDEX-th block of commands in FILE's section HEADING
-# (its heading line as written), on its own. In Markdown a block is a fenced sh block
+# doc_block FILE HEADING INDEX [LANGUAGE]: the INDEX-th block of commands in FILE's
+# section HEADING (its heading line as written), on its own. In Markdown a block is a
+# fenced block of LANGUAGE (sh unless given)
 # and a section ends at the next heading of its level; in the user guide, a block is a
 # run of lines indented by two spaces after a blank line, whose line ends are CR LF and
 # whose Command Prompt lines go on after a ^, and a section ends at the next heading,
 # the line above a row of dashes.
 doc_block() {
-  tr -d '\r' <"$1" | awk -v heading="$2" -v index_wanted="$3" '
+  tr -d '\r' <"$1" | awk -v heading="$2" -v index_wanted="$3" -v fence='```'"${4:-sh}" '
     function level(line) { return match(line, /^#+ /) ? RLENGTH - 1 : 0 }
     $0 == heading { inside = 1; heading_level = level($0); previous = ""; next }
     !inside { next }
@@ -41,7 +47,7 @@ doc_block() {
     heading_level && /^```/ {
       if (taking) exit
       fenced = !fenced
-      if ($0 == "```sh" && ++blocks == index_wanted) taking = 1
+      if ($0 == fence && ++blocks == index_wanted) taking = 1
       next
     }
     heading_level && taking { print; next }
@@ -200,6 +206,15 @@ signing() {
   done
 }
 
+# check_example DOC INDEX PROGRAM: the example wrote PROGRAM, an x64 program branded as
+# the examples brand.
+check_example() {
+  [ -f "$3" ] || { fail "$1: example $2 wrote no $3"; return; }
+  [ "$(pe_machine "$3")" = x64 ] || fail "$3 is no x64 program"
+  holds "$3" "My Tool" "Example Ltd." || fail "$1: example $2"
+  lacks_ours "$3" || fail "$1: example $2"
+}
+
 brand_mjs() {
   [ -f "$brand_mjs" ] || { fail "no brand.mjs at \"$brand_mjs\""; return; }
   (cd "$work" && PFX_PASSWORD=$(openssl rand -hex 6) && export PFX_PASSWORD &&
@@ -239,11 +254,7 @@ PRELUDE
       { fail "$doc: example $index failed"; continue; }
     IFS=: read -r -a written <<<"$written"
     for program in "${written[@]}"; do
-      program=$work/$folder/$program
-      [ -f "$program" ] || { fail "$doc: example $index wrote no $program"; continue; }
-      [ "$(pe_machine "$program")" = x64 ] || fail "$program is no x64 program"
-      holds "$program" "My Tool" "Example Ltd." || fail "$doc: example $index"
-      lacks_ours "$program" || fail "$doc: example $index"
+      check_example "$doc" "$index" "$work/$folder/$program"
     done
   done
   # The pipeline's signed copy.
@@ -251,10 +262,30 @@ PRELUDE
     >"$work/verify.log" 2>&1 || { cat "$work/verify.log"; fail "the pipeline's copy is not signed"; }
 }
 
+pipelines() {
+  [ -f "$tarball" ] || { fail "no npm package at \"$tarball\""; return; }
+  local folder=$work/pipeline
+  mkdir -p "$folder/art" "$folder/dist"
+  cp "$fixtures/wide-logo.png" "$folder/art/tool.png"
+  npm install --offline --no-audit --no-fund --prefix "$folder" "$tarball" >"$work/npm.log" 2>&1 ||
+    { cat "$work/npm.log"; fail "the package does not install"; return; }
+  (cd "$folder" && npm_config_offline=true run_doc_block "$source_dir/README.md" "### In pipelines" 1) &&
+    check_example README.md "npx" "$folder/My Tool.exe"
+  local script
+  script=$(doc_block "$source_dir/README.md" "### In pipelines" 1 js)
+  [ -n "$script" ] || { fail "README.md has no import example"; return; }
+  printf '%s\n' "$script" >"$folder/example.mjs"
+  (cd "$folder" && node example.mjs) >"$work/node.log" 2>&1 ||
+    { cat "$work/node.log"; fail "README.md: the import example failed"; return; }
+  check_example README.md "import" "$folder/dist/My Tool.exe"
+}
+
 case $case_name in
   branded-build) branded_build ;;
   signing) signing ;;
   brand-mjs) brand_mjs ;;
-  *) echo "usage: doc_commands_test.sh SOURCE_DIR branded-build|signing|brand-mjs [BRAND_MJS]"; exit 2 ;;
+  pipelines) pipelines ;;
+  *) echo "usage: doc_commands_test.sh SOURCE_DIR branded-build|signing|brand-mjs|pipelines [BRAND_MJS [TARBALL]]"
+     exit 2 ;;
 esac
 exit "$failed"
