@@ -291,7 +291,7 @@ const FIELD_ORDERS = [
   ['as listed', FIELDS],
   ['the versions swapped', swapped(FIELDS, 6, 7)],
   ['two texts swapped', swapped(FIELDS, 2, 5)],
-  ['reversed', FIELDS.toReversed()],
+  ['reversed', [...FIELDS].reverse()],
 ];
 
 test('the fields map to a branding and back by their keys, in whatever order they come', async (t) => {

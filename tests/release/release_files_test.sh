@@ -4,8 +4,9 @@
 # scripts/release/release-files on a fresh copy of the checkout, as the release workflow
 # runs it when a service signs: the programs to sign, then the zip with them signed here
 # by a throwaway certificate, which it must accept, packing the signed programs, beside
-# the npm package's tarball as built, each with a SHA-256 that sha256sum -c accepts. It must refuse, writing nothing, a set where one
-# program is missing, unsigned, or signed but not the program built here.
+# the npm package's tarball as built, each with a SHA-256 that sha256sum -c accepts. It
+# must refuse, naming every fault and writing nothing, a set where a program is missing,
+# unsigned, or signed but not the program built here.
 # Usage: release_files_test.sh SOURCE_DIR
 set -uo pipefail
 source "$(dirname "$0")/../shell_test_helpers.sh"
@@ -54,31 +55,33 @@ if [ -f "$zip" ] && [ -f "$tarball" ]; then
   done
 fi
 
-# Broken sets, each refused with its reason and nothing written.
-signed_set missing && rm "$work/missing/${programs[0]}"
-signed_set unsigned && cp "$work/programs/${programs[1]}" "$work/unsigned/${programs[1]}"
-# Another program, signed: one byte changed before signing, where nothing reads it.
-signed_set changed
-cp "$work/programs/${programs[0]}" "$work/other.exe"
+# Broken sets, each refused with every fault named, and nothing written: one program
+# missing, one unsigned and one signed but changed; and one machine's program, signed,
+# in the place of another's.
+signed_set broken
+rm "$work/broken/${programs[0]}"
+cp "$work/programs/${programs[1]}" "$work/broken/${programs[1]}"
+cp "$work/programs/${programs[2]}" "$work/other.exe"
 printf 'x' | dd of="$work/other.exe" bs=1 seek=$(($(stat -c %s "$work/other.exe") - 1)) \
   conv=notrunc status=none
-sign "$work/other.exe" "$work/changed/${programs[0]}"
-# One machine's program in the place of another's, both signed.
-signed_set swapped && cp "$work/signed/${programs[0]}" "$work/swapped/${programs[2]}"
+sign "$work/other.exe" "$work/broken/${programs[2]}"
+signed_set swapped && cp "$work/signed/${programs[1]}" "$work/swapped/${programs[0]}"
 
-while IFS='|' read -r set expected; do
-  out=$work/out-$set
+# refused SET FAULT...: release-files refuses SET, naming each FAULT, and writes nothing.
+refused() {
+  local set=$1 fault out=$work/out-$1
+  shift
   if "$release_files" "$out" "$work/$set" >"$work/$set.out" 2>"$work/$set.log"; then
     fail "$set: accepted"
-  elif ! grep -qF "release-files: $work/$set${expected}" "$work/$set.log"; then
-    fail "$set: refused, but not for its reason: $(tail -n 3 "$work/$set.log")"
   fi
+  for fault in "$@"; do
+    grep -qxF "release-files: $work/$set$fault" "$work/$set.log" ||
+      fail "$set: not refused for this: $fault" "$(tail -n 5 "$work/$set.log")"
+  done
   [ ! -e "$out" ] || fail "$set: refused, but wrote $(ls "$out")"
-done <<EOF_CASES
-missing| holds no ${programs[0]}
-unsigned|/${programs[1]} is not signed
-changed|/${programs[0]} is not the program built here, signature aside
-swapped|/${programs[2]} is not the program built here, signature aside
-EOF_CASES
+}
+refused broken " holds no ${programs[0]}" "/${programs[1]} is not signed" \
+  "/${programs[2]} is not the program built here, signature aside"
+refused swapped "/${programs[0]} is not the program built here, signature aside"
 [ "$failed" -ne 0 ] || echo "release-files: accepts ${programs[*]} signed, refuses each broken set"
 exit "$failed"
