@@ -20,8 +20,10 @@ command_line=$(node "$brand_mjs" --help | sed -n 's/^  --\([a-z-]*\).*/\1/p' | g
 if [ -z "$inputs" ] || [ "$inputs" != "$command_line" ]; then
   fail "the action's inputs are not brand.mjs's options:" $'\n'"$inputs" $'\n'"$command_line"
 fi
+# variable_of INPUT: the variable that hands INPUT to the script (BRAND_FILE_NAME for file-name).
+variable_of() { echo "BRAND_$(tr 'a-z-' 'A-Z_' <<<"$1")"; }
 for input in $inputs; do
-  variable=BRAND_$(tr 'a-z-' 'A-Z_' <<<"$input")
+  variable=$(variable_of "$input")
   grep -qxF "        $variable: \${{ inputs.$input }}" "$action" ||
     fail "the action hands its input $input to the script as no $variable"
 done
@@ -32,9 +34,9 @@ brand() {
   local case=$1 status=$2 assignment
   shift 2
   local environment=()
-  for input in $inputs; do environment+=("BRAND_$(tr 'a-z-' 'A-Z_' <<<"$input")="); done
+  for input in $inputs; do environment+=("$(variable_of "$input")="); done
   for assignment in "$@"; do
-    environment+=("BRAND_$(tr 'a-z-' 'A-Z_' <<<"${assignment%%=*}")=${assignment#*=}")
+    environment+=("$(variable_of "${assignment%%=*}")=${assignment#*=}")
   done
   mkdir -p "$work/$case"
   : >"$work/$case.output"
