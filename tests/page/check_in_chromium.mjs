@@ -99,9 +99,15 @@ async function arrowTo(page, value) {
 }
 
 // The file chooser that Space on the focused file input opens, answered with PATH.
+// Waiting for a chooser turns on Chromium's interception of choosers; the page hears of
+// that on DevTools' channel and of keys on the input channel, so a key sent at once can
+// arrive first, and its chooser then opens unseen and is cancelled. A round trip on
+// DevTools' channel comes back only once the page has heard.
 async function chooseFileByKeyboard(page, path) {
-  const [chooser] = await Promise.all([page.waitForFileChooser(), page.keyboard.press('Space')]);
-  await chooser.accept([path]);
+  const chooser = page.waitForFileChooser();
+  await page.evaluate(() => undefined);
+  await page.keyboard.press('Space');
+  await (await chooser).accept([path]);
 }
 
 // The whole form by keyboard alone: Tab from control to control, the arrow keys for
