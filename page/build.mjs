@@ -11,8 +11,9 @@
 // notice of each package it bundles in its leading comment. With --package-out, it makes
 // the npm package's folder (npm/ says what it holds): its module (src/package-main.js)
 // and its command (src/cli.js), their shared code and data in lib/, and the types that
-// TypeScript makes of the module's comments. --metafile writes esbuild's account of the
-// page's inputs.
+// TypeScript makes of the module's comments; with --package-homepage, the project's
+// home (https://github.com/OWNER/NAME), its repository, homepage and issues. --metafile
+// writes esbuild's account of the page's inputs.
 import { createHash } from 'node:crypto';
 import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join, relative } from 'node:path';
@@ -25,10 +26,12 @@ import { embeddedProgram } from './src/embedded-programs.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const USAGE = 'usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html [--cli-out brand.mjs]\n'
-  + '         [--package-out FOLDER --package-version VERSION] [--metafile META.json] PROGRAM...';
+  + '         [--package-out FOLDER --package-version VERSION [--package-homepage URL]] [--metafile META.json]\n'
+  + '         PROGRAM...';
 const OPTIONS = {
   fields: { type: 'string' }, guide: { type: 'string' }, out: { type: 'string' }, 'cli-out': { type: 'string' },
-  'package-out': { type: 'string' }, 'package-version': { type: 'string' }, metafile: { type: 'string' },
+  'package-out': { type: 'string' }, 'package-version': { type: 'string' }, 'package-homepage': { type: 'string' },
+  metafile: { type: 'string' },
 };
 const npmPackage = JSON.parse(readFileSync(join(here, 'npm/package.json'), 'utf8'));
 const [[commandName, commandFile]] = Object.entries(npmPackage.bin);
@@ -174,7 +177,13 @@ async function makeCommandLine(data, out) {
   writeFileSync(out, `${comment}\n${output.text}`);
 }
 
-async function makePackage(data, folder, version) {
+// Where the package's project lives, as npm's fields: npm checks the repository against
+// the one that a published version's provenance names.
+const hostingFields = (homepage) => (homepage
+  ? { repository: { type: 'git', url: `git+${homepage}.git` }, homepage: `${homepage}#readme`, bugs: { url: `${homepage}/issues` } }
+  : {});
+
+async function makePackage(data, folder, version, homepage) {
   const { types, default: module } = npmPackage.exports['.'];
   const { outputFiles, metafile } = await bundle(data, 'node', {
     [module.replace(/^\.\/|\.js$/g, '')]: './src/package-main.js',
@@ -196,7 +205,8 @@ async function makePackage(data, folder, version) {
   for (const [name, text] of Object.entries(await typeDeclarations())) {
     write(name === 'package-main.d.ts' ? types : name, text);
   }
-  write('package.json', `${JSON.stringify({ name: npmPackage.name, version, ...npmPackage }, null, 2)}\n`);
+  const manifest = { name: npmPackage.name, version, ...npmPackage, ...hostingFields(homepage) };
+  write('package.json', `${JSON.stringify(manifest, null, 2)}\n`);
   write('README.md', readFileSync(join(here, 'npm/README.md')));
   write('LICENSE', ownLicence());
   write('THIRD-PARTY-NOTICES.txt', [
@@ -232,7 +242,9 @@ try {
   const data = pageData(options);
   await makePage(data, options.out, options.metafile);
   if (options['cli-out']) await makeCommandLine(data, options['cli-out']);
-  if (options['package-out']) await makePackage(data, options['package-out'], options['package-version']);
+  if (options['package-out']) {
+    await makePackage(data, options['package-out'], options['package-version'], options['package-homepage']);
+  }
 } catch (error) {
   console.error(`build.mjs: ${error.message}`);
   process.exit(1);

@@ -6,7 +6,8 @@
 // an ES module alone (no require condition), which CommonJS and Node 10's resolution
 // cannot load but by import(), as they cannot load any ES module. Given by CTest:
 //   NPM_PACKAGE=build/NAME-VERSION.tgz NPM=/usr/bin/npm LAUNCHER_TEST_FIELDS=build/branding-fields.json \
-//   LAUNCHER_PAGE_PROGRAMS=x86.exe:x64.exe:arm64.exe PROJECT_VERSION=1.0.0 node --test page/package-tarball.test.mjs
+//   LAUNCHER_PAGE_PROGRAMS=x86.exe:x64.exe:arm64.exe PROJECT_VERSION=1.0.0 PROJECT_HOMEPAGE_URL= \
+//   node --test page/package-tarball.test.mjs
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -16,9 +17,10 @@ import { basename, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { publint } from 'publint';
 
-const { NPM_PACKAGE, NPM, LAUNCHER_TEST_FIELDS, LAUNCHER_PAGE_PROGRAMS, PROJECT_VERSION } = process.env;
-assert.ok(NPM_PACKAGE && NPM && LAUNCHER_TEST_FIELDS && LAUNCHER_PAGE_PROGRAMS && PROJECT_VERSION,
-  'NPM_PACKAGE, NPM, LAUNCHER_TEST_FIELDS, LAUNCHER_PAGE_PROGRAMS and PROJECT_VERSION are given');
+const { NPM_PACKAGE, NPM, LAUNCHER_TEST_FIELDS, LAUNCHER_PAGE_PROGRAMS, PROJECT_VERSION, PROJECT_HOMEPAGE_URL } = process.env;
+assert.ok(NPM_PACKAGE && NPM && LAUNCHER_TEST_FIELDS && LAUNCHER_PAGE_PROGRAMS && PROJECT_VERSION
+  && PROJECT_HOMEPAGE_URL !== undefined,
+  'NPM_PACKAGE, NPM, LAUNCHER_TEST_FIELDS, LAUNCHER_PAGE_PROGRAMS, PROJECT_VERSION and PROJECT_HOMEPAGE_URL are given');
 const page = (path) => fileURLToPath(new URL(path, import.meta.url));
 const tarball = readFileSync(NPM_PACKAGE);
 const work = mkdtempSync(join(tmpdir(), 'npm-tarball-'));
@@ -48,11 +50,32 @@ test('arethetypeswrong finds its types, and them right, for an ES module', () =>
   }
 });
 
+// The package's folder, made by build.mjs from the build's inputs, with the project's
+// home as given.
+const makePackage = (folder, homepage) => execFileSync(process.execPath, [page('build.mjs'),
+  '--fields', LAUNCHER_TEST_FIELDS, '--guide', page('../package/README.txt'), '--out', join(work, 'brand.html'),
+  '--package-out', folder, '--package-version', PROJECT_VERSION, `--package-homepage=${homepage}`,
+  ...LAUNCHER_PAGE_PROGRAMS.split(':')], { cwd: work });
+
+test('the project\'s home gives the package its repository, as npm\'s provenance needs it, its homepage and issues', () => {
+  const manifestOf = (homepage) => {
+    const folder = join(work, `hosted-${homepage.length}`);
+    makePackage(folder, homepage);
+    return JSON.parse(readFileSync(join(folder, 'package.json'), 'utf8'));
+  };
+  const hosted = manifestOf('https://github.com/Example-Org/launcher');
+  assert.deepEqual([hosted.repository, hosted.homepage, hosted.bugs], [
+    { type: 'git', url: 'git+https://github.com/Example-Org/launcher.git' },
+    'https://github.com/Example-Org/launcher#readme',
+    { url: 'https://github.com/Example-Org/launcher/issues' },
+  ]);
+  const unhosted = manifestOf('');
+  assert.deepEqual([unhosted.repository, unhosted.homepage, unhosted.bugs], [undefined, undefined, undefined]);
+});
+
 test('the same inputs make the same tarball, and npm packs the same bytes twice', () => {
   const folder = join(work, 'package');
-  execFileSync(process.execPath, [page('build.mjs'), '--fields', LAUNCHER_TEST_FIELDS, '--guide', page('../package/README.txt'),
-    '--out', join(work, 'brand.html'), '--package-out', folder, '--package-version', PROJECT_VERSION,
-    ...LAUNCHER_PAGE_PROGRAMS.split(':')], { cwd: work });
+  makePackage(folder, PROJECT_HOMEPAGE_URL);
   for (const pack of ['first', 'second']) {
     const into = join(work, pack);
     mkdirSync(into);
