@@ -4,7 +4,8 @@
 # scripts/release/signing-service picks the service that the release workflow's variables
 # turn on: none without any, SignPath with its organization (before Artifact Signing,
 # when both are set), Artifact Signing with its endpoint; and fails, naming what is
-# missing, for a service turned on without all it needs. Secrets are not its to see.
+# missing, for a service turned on without all it needs, and for none where every
+# release is to be signed (SIGN_RELEASES). Secrets are not its to see.
 # Usage: signing_service_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
@@ -38,4 +39,11 @@ expect "SignPath's organization alone" 1 "signing-service: SIGNPATH_ORGANIZATION
   SIGNPATH_ORGANIZATION_ID=organization
 expect "Artifact Signing without its account" 1 "signing-service: ARTIFACT_SIGNING_ENDPOINT turns Artifact Signing on, but these are not set: ARTIFACT_SIGNING_ACCOUNT" \
   "${artifact_signing[0]}" "${artifact_signing[2]}"
+expect "every release signed, by SignPath" 0 service=signpath SIGN_RELEASES=true "${signpath[@]}"
+expect "every release signed, by Artifact Signing" 0 service=artifact-signing SIGN_RELEASES=true "${artifact_signing[@]}"
+expect "every release signed, with no service" 1 "signing-service: SIGN_RELEASES is true, but no signing service is turned on: set SIGNPATH_ORGANIZATION_ID or ARTIFACT_SIGNING_ENDPOINT, with the others of its service, among the repository's variables (not the environment release's, which this job cannot see)" \
+  SIGN_RELEASES=true
+expect "every release signed, the variables seen only as secrets" 1 "signing-service: SIGN_RELEASES is true, but no signing service is turned on: set SIGNPATH_ORGANIZATION_ID or ARTIFACT_SIGNING_ENDPOINT, with the others of its service, among the repository's variables (not the environment release's, which this job cannot see)" \
+  SIGN_RELEASES=true SIGNPATH_API_TOKEN=token
+expect "SIGN_RELEASES other than true" 0 service=none SIGN_RELEASES=false
 exit "$failed"
