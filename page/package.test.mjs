@@ -16,6 +16,7 @@ import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import ts from 'typescript';
+import { installOffline, offlineNpmEnvironment, packageNameOf } from './package-install.mjs';
 import { keyOf } from './src/brand-copy.js';
 
 const { NPM_PACKAGE, NPM, BRAND_MJS, LAUNCHER_TEST_FIELDS, LAUNCHER_TEST_PROGRAMS } = process.env;
@@ -24,19 +25,12 @@ assert.ok(NPM_PACKAGE && NPM && BRAND_MJS && LAUNCHER_TEST_FIELDS && LAUNCHER_TE
 const { fields } = JSON.parse(readFileSync(LAUNCHER_TEST_FIELDS, 'utf8'));
 const [x86Program] = LAUNCHER_TEST_PROGRAMS.split(':');
 const fixture = (name) => fileURLToPath(new URL(`../tests/fixtures/${name}`, import.meta.url));
-const packageName = basename(NPM_PACKAGE).replace(/-\d+\.\d+\.\d+\.tgz$/, '');
+const packageName = packageNameOf(NPM_PACKAGE);
 
 const home = mkdtempSync(join(tmpdir(), 'npm-package-'));
 after(() => rmSync(home, { recursive: true, force: true }));
-// npm with a cache of its own, offline, and a registry that nothing answers at.
-const npmEnvironment = {
-  ...process.env,
-  npm_config_registry: 'http://127.0.0.1:9/',
-  npm_config_cache: join(home, 'npm-cache'),
-  npm_config_offline: 'true',
-  npm_config_update_notifier: 'false',
-};
-const project = join(home, 'project');
+const npmEnvironment = offlineNpmEnvironment(home);
+let project;
 const brandMjs = join(home, 'alone', 'brand.mjs');
 
 let runs = 0;
@@ -62,14 +56,9 @@ const runNpx = (args) => {
 
 let brandLauncher;
 before(() => {
-  mkdirSync(project);
+  project = installOffline(NPM, NPM_PACKAGE, home);
   mkdirSync(dirname(brandMjs));
   copyFileSync(BRAND_MJS, brandMjs);
-  const tarball = join(home, basename(NPM_PACKAGE));
-  copyFileSync(NPM_PACKAGE, tarball);
-  const install = spawnSync(NPM, ['install', '--offline', '--no-audit', '--no-fund', tarball],
-    { cwd: project, encoding: 'utf8', env: npmEnvironment });
-  assert.equal(install.status, 0, install.stderr);
 });
 
 // The package's module, as the project imports it: through its package.json's exports.
