@@ -4,7 +4,7 @@
 // fields (an option each, named after the field) and the same branding. build.mjs
 // bundles it with the page's data into brand.mjs, which runs main(data, arguments), and
 // into the npm package's command, which names itself.
-import { existsSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { BrandingError } from './branding.js';
@@ -115,7 +115,12 @@ function brand(data, given) {
   return { out, size: bytes.length };
 }
 
-const REASONS = { ENOENT: 'there is no such file or folder', EACCES: 'permission denied', EISDIR: 'it is a folder' };
+// A file where its path needs a folder: mkdir says EEXIST of the last, ENOTDIR of another.
+const FILE_IN_THE_WAY = 'a file stands in its path where a folder should be';
+const REASONS = {
+  ENOENT: 'there is no such file or folder', EACCES: 'permission denied', EISDIR: 'it is a folder',
+  EEXIST: FILE_IN_THE_WAY, ENOTDIR: FILE_IN_THE_WAY, ENAMETOOLONG: 'its name is too long',
+};
 const reason = (error) => REASONS[error.code] ?? error.message;
 
 function readUserFile(path, what) {
@@ -127,14 +132,18 @@ function readUserFile(path, what) {
 }
 
 // The file written whole or not at all: into a file of its own beside it, then renamed
-// over it.
+// over it. Its folder is made where it is missing, as a pipeline's dist/ often is, and
+// taken away again if the file cannot be written.
 function writeWhole(path, bytes) {
   const temporary = join(dirname(path), `.${basename(path)}.${process.pid}.tmp`);
+  let madeFolder;
   try {
+    madeFolder = mkdirSync(dirname(path), { recursive: true });
     writeFileSync(temporary, bytes);
     renameSync(temporary, path);
   } catch (error) {
-    if (existsSync(temporary)) rmSync(temporary);
+    if (madeFolder) rmSync(madeFolder, { recursive: true });
+    else if (existsSync(temporary)) rmSync(temporary);
     throw new BrandingError(`"${path}" cannot be written: ${reason(error)}.`);
   }
 }

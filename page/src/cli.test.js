@@ -187,6 +187,39 @@ test('a failure leaves the file --out names as it was, and no other file', () =>
   assert.deepEqual(readdirSync(cwd), ['tool.exe']);
 });
 
+// Every file and folder under FOLDER, sorted, a folder's path with a trailing slash.
+const treeOf = (folder, under = '') => readdirSync(join(folder, under), { withFileTypes: true })
+  .flatMap((entry) => {
+    const path = `${under}${entry.name}`;
+    return entry.isDirectory() ? [`${path}/`, ...treeOf(folder, `${path}/`)] : [path];
+  }).sort();
+
+test('--out makes the folders it names that are missing, and where it cannot, writes nothing', () => {
+  const inTheWay = 'cannot be written: a file stands in its path where a folder should be.';
+  const longName = `${'x'.repeat(300)}.exe`;
+  // --out, the exit status, standard error, and what the folder then holds beside a-file.
+  for (const [out, status, stderr, made] of [
+    ['dist/tool.exe', 0, '', ['dist/', 'dist/tool.exe']],
+    ['dist/x64/tool.exe', 0, '', ['dist/', 'dist/x64/', 'dist/x64/tool.exe']],
+    ['a-file/tool.exe', 1, `"a-file/tool.exe" ${inTheWay}\n`, []],
+    ['a-file/x64/tool.exe', 1, `"a-file/x64/tool.exe" ${inTheWay}\n`, []],
+    // A folder made for a file that then cannot be written is taken away again.
+    [`dist/${longName}`, 1, `"dist/${longName}" cannot be written: its name is too long.\n`, []],
+  ]) {
+    const cwd = newFolder();
+    writeFileSync(join(cwd, 'a-file'), 'a file');
+    const result = run(['--machine', 'x64', '--out', out], cwd);
+    assert.equal(result.status, status, `${out}: ${result.stderr}`);
+    assert.equal(result.stderr, stderr, out);
+    assert.deepEqual(treeOf(cwd), ['a-file', ...made].sort(), out);
+    assert.equal(readFileSync(join(cwd, 'a-file'), 'utf8'), 'a file', out);
+    if (status !== 0) continue;
+    const written = new Uint8Array(readFileSync(join(cwd, out)));
+    assert.equal(result.stdout, `${out} is branded: ${written.length} bytes.\n`);
+    assert.equal(readProgram(written).machine, 'x64', out);
+  }
+});
+
 test('build.mjs makes the same brand.mjs again from the same inputs, wherever it runs', () => {
   const cwd = newFolder();
   const buildMjs = fileURLToPath(new URL('../build.mjs', import.meta.url));
