@@ -16,9 +16,11 @@
 #                  (package/README.txt), beside BRAND_MJS, as in the unpacked zip: each
 #                  writes the program it says, with every string of the version
 #                  information given, none left at ours.
-#   pipelines      README.md's npx and import examples, in a folder where the npm
-#                  package's TARBALL is installed, offline: each writes the program it
-#                  says, likewise.
+#   pipelines      every sh and js example of README.md's "In pipelines" and of the npm
+#                  package's README (page/npm/README.md), each in an empty folder of its
+#                  own with the files it names and the package's TARBALL installed,
+#                  offline, and no output folder made for it: each writes the program
+#                  it says, likewise.
 # Usage: doc_commands_test.sh SOURCE_DIR branded-build|signing|brand-mjs|pipelines
 #          [BRAND_MJS [TARBALL]]
 set -uo pipefail
@@ -61,30 +63,41 @@ doc_block() {
     { in_block = 0; previous = $0 }'
 }
 
-# run_doc_block FILE HEADING INDEX [PRELUDE]: runs that block in bash in the current
-# folder, after PRELUDE (shell code), stopping at its first failing command; its standard
-# output in out.log, its standard error in run.log.
+# run_doc_block FILE HEADING INDEX [LANGUAGE [PRELUDE]]: runs that block in the current
+# folder: sh (unless LANGUAGE is given) in bash, after PRELUDE (shell code), stopping at
+# its first failing command; js as example.mjs there, by node. Its standard output in
+# out.log, its standard error in run.log.
 run_doc_block() {
-  local block
-  block=$(doc_block "$1" "$2" "$3")
-  [ -n "$block" ] || { fail "$1 has no block $3 under \"$2\""; return 1; }
-  echo "== $1, \"$2\", block $3:"
+  local block language=${4:-sh} command
+  block=$(doc_block "$1" "$2" "$3" "$language")
+  [ -n "$block" ] || { fail "$1 has no $language block $3 under \"$2\""; return 1; }
+  echo "== $1, \"$2\", $language block $3:"
   printf '%s\n' "$block"
-  printf '%s\n%s\n' "${4:-}" "$block" >"$work/block.sh"
-  bash -e "$work/block.sh" 2>"$work/run.log" >"$work/out.log" ||
-    { cat "$work/run.log"; fail "$1: block $3 under \"$2\" failed"; return 1; }
+  case $language in
+    sh) printf '%s\n%s\n' "${5:-}" "$block" >"$work/block.sh"
+        command=(bash -e "$work/block.sh") ;;
+    js) printf '%s\n' "$block" >example.mjs
+        command=(node example.mjs) ;;
+    *) fail "no way to run a $language block"; return 1 ;;
+  esac
+  "${command[@]}" 2>"$work/run.log" >"$work/out.log" ||
+    { cat "$work/run.log"; fail "$1: $language block $3 under \"$2\" failed"; return 1; }
 }
 
-# holds FILE TEXT...: whether FILE holds each TEXT in UTF-16, as a program's version
-# information does; says which it lacks.
+# holds [--whole] FILE TEXT...: whether FILE holds each TEXT in UTF-16, as a program's
+# version information does; says which it lacks. With --whole, each as a whole string
+# there, between the null that ends its key (or padding) and its own, so that a company
+# is not found in the copyright that names it.
 holds() {
   # shellcheck disable=SC2016  # a template literal of JavaScript
   node -e '
-    const [file, ...texts] = process.argv.slice(1);
+    const whole = process.argv[1] === "--whole";
+    const [file, ...texts] = process.argv.slice(whole ? 2 : 1);
     const bytes = require("fs").readFileSync(file);
-    const missing = texts.filter((text) => !bytes.includes(Buffer.from(text, "utf16le")));
+    const sought = (text) => Buffer.from(whole ? `\0${text}\0` : text, "utf16le");
+    const missing = texts.filter((text) => !bytes.includes(sought(text)));
     if (missing.length) console.log(`${file} lacks: ${missing.join(", ")}`);
-    process.exit(missing.length ? 1 : 0);' "$@"
+    process.exit(missing.length ? 1 : 0);' -- "$@"
 }
 
 # holds_icon PROGRAM ICO: whether PROGRAM holds each image of the .ico file ICO.
@@ -206,13 +219,17 @@ signing() {
   done
 }
 
-# check_example DOC INDEX PROGRAM: the example wrote PROGRAM, an x64 program branded as
-# the examples brand.
+# check_example DOC EXAMPLE PROGRAM TEXT...: DOC's EXAMPLE wrote PROGRAM, an x64 program
+# whose version information holds each TEXT as a whole string, and none of ours; returns
+# 1 where not.
 check_example() {
-  [ -f "$3" ] || { fail "$1: example $2 wrote no $3"; return; }
-  [ "$(pe_machine "$3")" = x64 ] || fail "$3 is no x64 program"
-  holds "$3" "My Tool" "Example Ltd." || fail "$1: example $2"
-  lacks_ours "$3" || fail "$1: example $2"
+  local doc=$1 example=$2 program=$3 status=0
+  shift 3
+  [ -f "$program" ] || { fail "$doc: example $example wrote no $program"; return 1; }
+  [ "$(pe_machine "$program")" = x64 ] || { fail "$program is no x64 program"; status=1; }
+  holds --whole "$program" "$@" || { fail "$doc: example $example"; status=1; }
+  lacks_ours "$program" || { fail "$doc: example $example"; status=1; }
+  return "$status"
 }
 
 brand_mjs() {
@@ -250,11 +267,11 @@ PRELUDE
     cp "$brand_mjs" "$work/$folder/launcher/brand.mjs"
     cp "$fixtures/detailed-picture.png" "$work/$folder/My Tool.png"
     cp "$fixtures/wide-logo.png" "$work/$folder/art/tool.png"
-    (cd "$work/$folder" && run_doc_block "$source_dir/$doc" "$heading" "$index" "$prelude") ||
+    (cd "$work/$folder" && run_doc_block "$source_dir/$doc" "$heading" "$index" sh "$prelude") ||
       { fail "$doc: example $index failed"; continue; }
     IFS=: read -r -a written <<<"$written"
     for program in "${written[@]}"; do
-      check_example "$doc" "$index" "$work/$folder/$program"
+      check_example "$doc" "$index" "$work/$folder/$program" "My Tool" "Example Ltd."
     done
   done
   # The pipeline's signed copy.
@@ -264,20 +281,45 @@ PRELUDE
 
 pipelines() {
   [ -f "$tarball" ] || { fail "no npm package at \"$tarball\""; return; }
-  local folder=$work/pipeline
-  mkdir -p "$folder/art" "$folder/dist"
-  cp "$fixtures/wide-logo.png" "$folder/art/tool.png"
-  npm install --offline --no-audit --no-fund --prefix "$folder" "$tarball" >"$work/npm.log" 2>&1 ||
-    { cat "$work/npm.log"; fail "the package does not install"; return; }
-  (cd "$folder" && npm_config_offline=true run_doc_block "$source_dir/README.md" "### In pipelines" 1) &&
-    check_example README.md "npx" "$folder/My Tool.exe"
-  local script
-  script=$(doc_block "$source_dir/README.md" "### In pipelines" 1 js)
-  [ -n "$script" ] || { fail "README.md has no import example"; return; }
-  printf '%s\n' "$script" >"$folder/example.mjs"
-  (cd "$folder" && node example.mjs) >"$work/node.log" 2>&1 ||
-    { cat "$work/node.log"; fail "README.md: the import example failed"; return; }
-  check_example README.md "import" "$folder/dist/My Tool.exe"
+  # What each document's examples brand: texts the version information then holds.
+  local readme="My Tool:Example Ltd.:© 2026 Example Ltd.:My Tool.exe"
+  local package="Acme Tool:Acme Ltd.:© 2026 Acme Ltd.:tool.exe"
+  # Each example: its doc, section, language and block, the program it writes, and those
+  # texts. Each names art/tool.png, and no other file.
+  local examples=(
+    "README.md|### In pipelines|sh|1|My Tool.exe|$readme"
+    "README.md|### In pipelines|js|1|dist/My Tool.exe|$readme"
+    "page/npm/README.md|## From the command line|sh|1|dist/tool.exe|$package"
+    "page/npm/README.md|## From JavaScript|js|1|dist/tool.exe|$package"
+  )
+  local example doc heading language index written texts listed name folder runs=0
+  # Every sh and js block of their sections is one of them: the block after those listed
+  # is none.
+  for example in "${examples[@]}"; do
+    IFS='|' read -r doc heading _ <<<"$example"
+    for language in sh js; do
+      listed=$(printf '%s\n' "${examples[@]}" | grep -cF "$doc|$heading|$language|")
+      [ -z "$(doc_block "$source_dir/$doc" "$heading" $((listed + 1)) "$language")" ] ||
+        fail "$doc has a $language block $((listed + 1)) under \"$heading\" that no test runs"
+    done
+  done
+  for example in "${examples[@]}"; do
+    IFS='|' read -r doc heading language index written texts <<<"$example"
+    IFS=: read -r -a texts <<<"$texts"
+    name="$doc, \"$heading\", $language block $index"
+    runs=$((runs + 1))
+    folder=$work/example-$runs
+    mkdir -p "$folder/art"
+    cp "$fixtures/wide-logo.png" "$folder/art/tool.png"
+    npm install --offline --no-audit --no-fund --prefix "$folder" "$tarball" >"$work/npm.log" 2>&1 ||
+      { cat "$work/npm.log"; fail "the package does not install"; return; }
+    (cd "$folder" && npm_config_offline=true run_doc_block "$source_dir/$doc" "$heading" "$index" "$language") ||
+      { fail "$name failed"; continue; }
+    # The package README's JavaScript example says on standard error what it refused.
+    [ "$language" = sh ] || [ ! -s "$work/run.log" ] || { cat "$work/run.log"; fail "$name printed an error"; }
+    check_example "$doc" "$language block $index" "$folder/$written" "${texts[@]}" &&
+      echo "$name wrote $written, branded as it says."
+  done
 }
 
 case $case_name in
