@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT-0
 // Brands a copy of the launcher for the GitHub Action at the repository's root
 // (action.yml), which hands it its inputs as JSON in BRAND_INPUTS: each one given is a
-// key of the npm package's brand() (file-name: fileName), the files' read as bytes, with
+// key of the npm package's brand() (file-name: fileName), the files read as bytes, with
 // out the path to write to. It brands with the npm package of the action's own version,
 // the project's version in this checkout, so that a workflow that uses the action at a
 // release brands with that release's package. It runs in Node, which every hosted
