@@ -2,14 +2,13 @@
 // SPDX-License-Identifier: MIT-0
 // The branding of a built program, read and written with resedit: the page's logic,
 // free of the page, so that Node tests it too. Every function takes and returns bytes
-// (Uint8Array) and plain objects, and throws a BrandingError with a message for the user
-// where the input is bad.
+// (Uint8Array) and plain objects, and throws a BrandingError, its code and values, where
+// the input is bad.
 import { hasPngSignature } from 'fast-png';
 import { NtExecutable, NtExecutableResource, Resource, Data } from 'resedit';
 import { BrandingError } from './branding-error.js';
 import {
-  ICON_FILE_BROKEN, MACHINES, NOT_AN_ICON, PROGRAM_BROKEN, RESOURCES_BROKEN, VERSION_BROKEN, checkIconFile,
-  checkProgram, checkSumOffset, checkVersionResource, programMachine, sectionTableOffset,
+  MACHINES, checkIconFile, checkProgram, checkSumOffset, checkVersionResource, programMachine, sectionTableOffset,
 } from './file-layout.js';
 import { ICON_SIZES, imagesOfPicture } from './picture.js';
 
@@ -26,19 +25,17 @@ const ICON_GROUP = 1;
 const MANIFEST_ID = 1;
 const VERSION_ID = 1;
 const UNICODE_CODE_PAGE = 1200;
-const MANIFEST_BROKEN = 'This program\'s manifest cannot be read.';
-const PROGRAM_ICON_BROKEN = 'This program\'s icon cannot be read.';
 
 const view = (bytes) => new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
 
 // Runs a library's reading of one of the user's files: where it fails, the file's bytes
-// are what is wrong, and the user is told what cannot be read.
-function reading(message, read) {
+// are what is wrong, and the user is told what cannot be read: the refusal CODE.
+function reading(code, read) {
   try {
     return read();
   } catch (error) {
     if (error instanceof BrandingError) throw error;
-    throw new BrandingError(message, { cause: error });
+    throw new BrandingError(code, {}, { cause: error });
   }
 }
 
@@ -48,23 +45,23 @@ function reading(message, read) {
 // so that reading and branding take no longer for hundreds of megabytes of them.
 function openProgram(bytes) {
   const { machine, imageEnd } = checkProgram(bytes);
-  const exe = reading(PROGRAM_BROKEN, () => NtExecutable.from(bytes.subarray(0, imageEnd)));
-  const resources = reading(RESOURCES_BROKEN, () => NtExecutableResource.from(exe));
+  const exe = reading('programBroken', () => NtExecutable.from(bytes.subarray(0, imageEnd)));
+  const resources = reading('resourcesBroken', () => NtExecutableResource.from(exe));
   // In the order they are written in, so that the resource read first is the one read back.
   resources.entries.sort(compareEntries);
   // resedit writes the version information as resource 1.
   const version = resources.entries.find((e) => e.type === RT_VERSION && e.id === VERSION_ID);
   const manifest = resources.entries.find((e) => e.type === RT_MANIFEST && e.id === MANIFEST_ID);
   if (!version || !manifest) {
-    throw new BrandingError('This program has no version information or no manifest: it is not one of ours.');
+    throw new BrandingError('notOneOfOurs');
   }
   checkVersionResource(new Uint8Array(version.bin));
-  const versionInfo = reading(VERSION_BROKEN, () => Resource.VersionInfo.fromEntries([version])[0]);
+  const versionInfo = reading('versionInfoBroken', () => Resource.VersionInfo.fromEntries([version])[0]);
   const language = version.lang;
   return {
     machine, exe, resources, versionInfo, manifest, language, overlay: bytes.subarray(imageEnd),
-    manifestText: reading(MANIFEST_BROKEN, () => decodeManifest(manifest)),
-    icon: reading(PROGRAM_ICON_BROKEN, () => iconOf(resources, language)),
+    manifestText: reading('manifestBroken', () => decodeManifest(manifest)),
+    icon: reading('programIconBroken', () => iconOf(resources, language)),
   };
 }
 
@@ -72,18 +69,14 @@ function openProgram(bytes) {
 export function parseVersion(text) {
   const parts = String(text).trim().split('.');
   if (parts.length > 4 || !parts.every((part) => /^\d{1,5}$/.test(part) && Number(part) <= 65535)) {
-    throw new BrandingError(
-      `"${text}" is no version: give one to four numbers from 0 to 65535, with dots between them, such as 2.1.0.0.`);
+    throw new BrandingError('badVersion', { version: text });
   }
   return [0, 1, 2, 3].map((i) => Number(parts[i] ?? 0));
 }
 
 // One of the EXECUTION_LEVELS; throws for anything else.
 function checkLevel(level) {
-  if (!EXECUTION_LEVELS.includes(level)) {
-    const levels = `${EXECUTION_LEVELS.slice(0, -1).join(', ')} or ${EXECUTION_LEVELS.at(-1)}`;
-    throw new BrandingError(`"${level}" is no level of rights: give ${levels}.`);
-  }
+  if (!EXECUTION_LEVELS.includes(level)) throw new BrandingError('badLevel', { level, levels: [...EXECUTION_LEVELS] });
   return level;
 }
 
@@ -91,23 +84,19 @@ const RESERVED_NAMES = /^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\..*)?$/i;
 
 // A file name, without .exe, that Windows can use; throws with the reason otherwise.
 export function checkFileName(name) {
-  if (name === '') throw new BrandingError('Give the program a file name.');
-  if (/[\\/:*?"<>|\u0000-\u001f]/.test(name)) {
-    throw new BrandingError('A file name cannot hold any of \\ / : * ? " < > | or control characters.');
-  }
-  if (/[. ]$/.test(name)) throw new BrandingError('A file name cannot end with a dot or a blank.');
-  if (RESERVED_NAMES.test(name)) {
-    throw new BrandingError(`"${name}" is a name Windows keeps for a device: choose another.`);
-  }
+  if (name === '') throw new BrandingError('noFileName');
+  if (/[\\/:*?"<>|\u0000-\u001f]/.test(name)) throw new BrandingError('badFileNameCharacter');
+  if (/[. ]$/.test(name)) throw new BrandingError('badFileNameEnd');
+  if (RESERVED_NAMES.test(name)) throw new BrandingError('reservedFileName', { name });
   return name;
 }
 
 // An icon file from the bytes of an .ico file or a picture's images; throws for
 // anything that is not a readable .ico (a PNG is made into one by iconFromFile).
 export function readIconFile(bytes) {
-  if (hasPngSignature(bytes)) throw new BrandingError(NOT_AN_ICON);
+  if (hasPngSignature(bytes)) throw new BrandingError('notAnIcon');
   checkIconFile(bytes);
-  return reading(ICON_FILE_BROKEN, () => Data.IconFile.from(bytes));
+  return reading('iconFileBroken', () => Data.IconFile.from(bytes));
 }
 
 // The icon file for the bytes of the user's icon: an .ico file as it is, once read, and
@@ -172,7 +161,7 @@ function iconOf(resources, language) {
   const icon = new Data.IconFile();
   icon.icons = group.icons.map((entry) => {
     const image = resources.entries.find((e) => e.type === RT_ICON && e.id === entry.iconID && e.lang === language);
-    if (!image) throw new BrandingError(PROGRAM_ICON_BROKEN);
+    if (!image) throw new BrandingError('programIconBroken');
     return {
       width: entry.width, height: entry.height, colors: entry.colors, planes: entry.planes,
       bitCount: entry.bitCount, data: Data.RawIconItem.from(image.bin, entry.width || 256, entry.height || 256, entry.bitCount),
@@ -313,7 +302,7 @@ function brandImage(bytes, branding) {
   }
 
   const levelPattern = /(<requestedExecutionLevel\s+level=")[^"]*(")/;
-  if (!levelPattern.test(manifestText)) throw new BrandingError('The program\'s manifest asks for no execution level.');
+  if (!levelPattern.test(manifestText)) throw new BrandingError('manifestWithoutLevel');
   const manifestWithLevel = manifestText.replace(levelPattern, (_, before, after) => `${before}${level}${after}`);
   manifest.bin = new TextEncoder().encode(manifestWithLevel).buffer;
 

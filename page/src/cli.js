@@ -115,26 +115,23 @@ function brand(data, given) {
   return { out, size: bytes.length };
 }
 
-// A file where its path needs a folder: mkdir says EEXIST of the last, ENOTDIR of another.
-const FILE_IN_THE_WAY = 'a file stands in its path where a folder should be';
-const REASONS = {
-  ENOENT: 'there is no such file or folder', EACCES: 'permission denied', EISDIR: 'it is a folder',
-  EEXIST: FILE_IN_THE_WAY, ENOTDIR: FILE_IN_THE_WAY, ENAMETOOLONG: 'its name is too long',
-};
-const reason = (error) => REASONS[error.code] ?? error.message;
+// Why a file cannot be read or written, as the refusal's values: the system error's code,
+// which the catalogue words, and the system's own words, for a code that it does not.
+const reason = (error) => ({ reason: error.code, systemMessage: error.message });
 
-function readUserFile(path, what) {
+// The bytes of the file at PATH, which option FILE names (program, icon).
+export function readUserFile(path, file) {
   try {
     return new Uint8Array(readFileSync(path));
   } catch (error) {
-    throw new BrandingError(`The ${what} "${path}" cannot be read: ${reason(error)}.`);
+    throw new BrandingError('fileUnreadable', { file, path, ...reason(error) }, { cause: error });
   }
 }
 
 // The file written whole or not at all: into a file of its own beside it, then renamed
 // over it. Its folder is made where it is missing, as a pipeline's dist/ often is, and
 // taken away again if the file cannot be written.
-function writeWhole(path, bytes) {
+export function writeWhole(path, bytes) {
   const temporary = join(dirname(path), `.${basename(path)}.${process.pid}.tmp`);
   let madeFolder;
   try {
@@ -144,6 +141,6 @@ function writeWhole(path, bytes) {
   } catch (error) {
     if (madeFolder) rmSync(madeFolder, { recursive: true });
     else if (existsSync(temporary)) rmSync(temporary);
-    throw new BrandingError(`"${path}" cannot be written: ${reason(error)}.`);
+    throw new BrandingError('fileUnwritable', { path, ...reason(error) }, { cause: error });
   }
 }

@@ -4,15 +4,9 @@
 // what a program is, read from its headers: the one reader of them. Those libraries
 // trust the sizes, offsets and counts they find: on a broken or hostile file they read
 // out of bounds, allocate gigabytes or loop for ever. Each check throws a BrandingError
-// that says which file is broken, or what it is, in the user's terms.
+// whose code says which file is broken, or what it is.
 import { hasPngSignature } from 'fast-png';
 import { BrandingError } from './branding-error.js';
-
-export const PROGRAM_BROKEN = 'This Windows program is broken: its headers cannot be read.';
-export const RESOURCES_BROKEN = 'This program\'s resources cannot be read.';
-export const VERSION_BROKEN = 'This program\'s version information cannot be read.';
-export const ICON_FILE_BROKEN = 'This .ico file is broken: it cannot be read.';
-export const NOT_AN_ICON = 'The icon must be an .ico or a .png file.';
 
 // The machines whose programs the release holds, by their COFF machine number.
 export const MACHINES = { 0x014c: 'x86', 0x8664: 'x64', 0xaa64: 'arm64' };
@@ -30,19 +24,19 @@ const IMAGE_FILE_DLL = 0x2000;
 // The subsystems of the programs that Windows starts on its desktop: with a window, or in
 // a console.
 const DESKTOP_SUBSYSTEMS = [2, 3];
-// What an image of each other subsystem is.
+// What an image of each other subsystem is, as the code that refusals.js words.
 const SUBSYSTEM_KINDS = {
-  1: 'a driver or a native system program',
-  5: 'an OS/2 program',
-  7: 'a POSIX program',
-  8: 'a Windows 9x driver',
-  9: 'a Windows CE program',
-  10: 'an EFI application',
-  11: 'an EFI boot service driver',
-  12: 'an EFI runtime driver',
-  13: 'an EFI ROM image',
-  14: 'an Xbox program',
-  16: 'a Windows boot application',
+  1: 'nativeProgram',
+  5: 'os2Program',
+  7: 'posixProgram',
+  8: 'windows9xDriver',
+  9: 'windowsCeProgram',
+  10: 'efiApplication',
+  11: 'efiBootServiceDriver',
+  12: 'efiRuntimeDriver',
+  13: 'efiRomImage',
+  14: 'xboxProgram',
+  16: 'windowsBootApplication',
 };
 // Windows loads no program with more sections.
 const MAX_SECTIONS = 96;
@@ -55,8 +49,9 @@ const view = (bytes) => new DataView(bytes.buffer, bytes.byteOffset, bytes.byteL
 const align4 = (offset) => Math.ceil(offset / 4) * 4;
 const isPowerOfTwo = (n) => n > 0 && (n & (n - 1)) === 0;
 
-function check(condition, message) {
-  if (!condition) throw new BrandingError(message);
+// Refuses with CODE unless CONDITION holds.
+function check(condition, code) {
+  if (!condition) throw new BrandingError(code);
 }
 
 // The offset of the "PE\0\0" signature, or -1 where the bytes are no PE file.
@@ -72,7 +67,7 @@ function peHeaderOffset(bytes) {
 export function programMachine(bytes) {
   const offset = peHeaderOffset(bytes);
   const machine = offset < 0 ? undefined : MACHINES[view(bytes).getUint16(offset + 4, true)];
-  if (!machine) throw new BrandingError('This file is not a Windows program for x86, x64 or ARM64.');
+  if (!machine) throw new BrandingError('notAWindowsProgram');
   return machine;
 }
 
@@ -105,14 +100,14 @@ function checkProgramHeaders(bytes, header, machine) {
   const directoryTable = optional + FIXED_OPTIONAL_HEADER[magic];
   const table = directoryTable + 8 * DATA_DIRECTORIES;
   const sectionCount = data.getUint16(header + 6, true);
-  check(sectionCount >= 1 && sectionCount <= MAX_SECTIONS && table + 40 * sectionCount <= bytes.length, PROGRAM_BROKEN);
+  check(sectionCount >= 1 && sectionCount <= MAX_SECTIONS && table + 40 * sectionCount <= bytes.length, 'programBroken');
   check(data.getUint16(optional, true) === magic
     && data.getUint16(header + 20, true) === table - optional
-    && data.getUint32(directoryTable - 4, true) === DATA_DIRECTORIES, PROGRAM_BROKEN);
+    && data.getUint32(directoryTable - 4, true) === DATA_DIRECTORIES, 'programBroken');
   const sectionAlignment = data.getUint32(optional + 32, true);
   const fileAlignment = data.getUint32(optional + 36, true);
   check(isPowerOfTwo(fileAlignment) && fileAlignment >= MIN_FILE_ALIGNMENT && fileAlignment <= MAX_FILE_ALIGNMENT
-    && isPowerOfTwo(sectionAlignment) && fileAlignment <= sectionAlignment, PROGRAM_BROKEN);
+    && isPowerOfTwo(sectionAlignment) && fileAlignment <= sectionAlignment, 'programBroken');
   const directories = Array.from({ length: DATA_DIRECTORIES }, (_, i) => ({
     address: data.getUint32(directoryTable + 8 * i, true),
     size: data.getUint32(directoryTable + 8 * i + 4, true),
@@ -126,23 +121,17 @@ function checkProgramHeaders(bytes, header, machine) {
 function checkProgramKind(bytes, header, directories) {
   const data = view(bytes);
   const optional = header + 24;
-  if (data.getUint16(header + 22, true) & IMAGE_FILE_DLL) {
-    throw new BrandingError('This file is a library (a DLL), not a program: Windows does not start it as one.');
-  }
+  if (data.getUint16(header + 22, true) & IMAGE_FILE_DLL) throw new BrandingError('libraryNotProgram');
   const subsystem = data.getUint16(optional + 68, true);
   if (!DESKTOP_SUBSYSTEMS.includes(subsystem)) {
-    const kind = SUBSYSTEM_KINDS[subsystem] ?? `a program for an unknown system (subsystem ${subsystem})`;
-    throw new BrandingError(`This file is ${kind}, not a program for the Windows desktop.`);
+    const kind = SUBSYSTEM_KINDS[subsystem];
+    throw kind ? new BrandingError('notForTheDesktop', { kind }) : new BrandingError('unknownSubsystem', { subsystem });
   }
-  if (directories[CERTIFICATE_DIRECTORY].size !== 0) {
-    throw new BrandingError(
-      'This program is signed, and branding it would break its signature. Brand an unsigned copy first, then sign the branded program.');
-  }
+  if (directories[CERTIFICATE_DIRECTORY].size !== 0) throw new BrandingError('signedProgram');
   // The file header finds the symbol table by its offset, which would be wrong once
   // branding had moved it.
   if (data.getUint32(header + 12, true) !== 0 || data.getUint32(header + 16, true) !== 0) {
-    throw new BrandingError(
-      'This program still carries its symbol table, which branding would break. Strip it (with strip, or link it with -s), then brand it.');
+    throw new BrandingError('carriesSymbolTable');
   }
 }
 
@@ -167,9 +156,9 @@ function checkProgramSections(bytes, { table, sectionCount, sectionAlignment, fi
     // In memory, each section starts on the alignment and follows the one before.
     const previous = sections.at(-1);
     check(section.virtualAddress % sectionAlignment === 0
-      && (!previous || previous.virtualAddress + previous.virtualSize <= section.virtualAddress), PROGRAM_BROKEN);
+      && (!previous || previous.virtualAddress + previous.virtualSize <= section.virtualAddress), 'programBroken');
     if (section.rawOffset > 0 && section.rawSize > 0) {
-      check(section.rawOffset >= fileEnd && section.rawOffset + section.rawSize <= bytes.length, PROGRAM_BROKEN);
+      check(section.rawOffset >= fileEnd && section.rawOffset + section.rawSize <= bytes.length, 'programBroken');
       fileEnd = section.rawOffset + section.rawSize;
     }
     sections.push(section);
@@ -184,11 +173,11 @@ function checkProgramSections(bytes, { table, sectionCount, sectionAlignment, fi
   const resources = directories[RESOURCE_DIRECTORY];
   const section = sectionAt(resources.address);
   check(section && section.virtualAddress === resources.address && isFirstToHold(RESOURCE_DIRECTORY, resources.address)
-    && section.rawOffset > 0 && section.rawSize > 0, RESOURCES_BROKEN);
+    && section.rawOffset > 0 && section.rawSize > 0, 'resourcesBroken');
   const relocations = sectionAt(directories[BASE_RELOCATION_DIRECTORY].address);
   const after = sections.slice(sections.indexOf(section) + 1);
   check(after.every((s) => s === relocations && isFirstToHold(BASE_RELOCATION_DIRECTORY, s.virtualAddress)),
-    RESOURCES_BROKEN);
+    'resourcesBroken');
   checkResourceTree(bytes.subarray(section.rawOffset, section.rawOffset + section.rawSize), section.virtualAddress);
   return Math.min(Math.ceil(fileEnd / fileAlignment) * fileAlignment, bytes.length);
 }
@@ -204,30 +193,30 @@ function checkResourceTree(section, sectionAddress) {
   const stringFits = (offset) => offset + 2 <= section.length && offset + 2 + 2 * data.getUint16(offset, true) <= section.length;
 
   const readTable = (offset, level) => {
-    check(!tables.has(offset) && offset + 16 <= section.length, RESOURCES_BROKEN);
+    check(!tables.has(offset) && offset + 16 <= section.length, 'resourcesBroken');
     tables.add(offset);
     const named = data.getUint16(offset + 12, true);
     const count = named + data.getUint16(offset + 14, true);
-    check(offset + 16 + 8 * count <= section.length, RESOURCES_BROKEN);
+    check(offset + 16 + 8 * count <= section.length, 'resourcesBroken');
     // Languages are numbers.
-    check(level < 2 || named === 0, RESOURCES_BROKEN);
+    check(level < 2 || named === 0, 'resourcesBroken');
     for (let i = 0; i < count; ++i) {
       const entry = offset + 16 + 8 * i;
       const name = data.getUint32(entry, true);
       const target = data.getUint32(entry + 4, true);
       const isTable = (target & 0x80000000) !== 0;
-      check(i >= named || stringFits(name & 0x7fffffff), RESOURCES_BROKEN);
-      check(isTable === (level < 2), RESOURCES_BROKEN);
+      check(i >= named || stringFits(name & 0x7fffffff), 'resourcesBroken');
+      check(isTable === (level < 2), 'resourcesBroken');
       if (isTable) readTable(target & 0x7fffffff, level + 1);
       else readData(target);
     }
   };
   const readData = (offset) => {
-    check(offset + 16 <= section.length, RESOURCES_BROKEN);
+    check(offset + 16 <= section.length, 'resourcesBroken');
     const start = data.getUint32(offset, true) - sectionAddress;
     const size = data.getUint32(offset + 4, true);
     dataSize += size;
-    check(start >= 0 && start + size <= section.length && dataSize <= section.length, RESOURCES_BROKEN);
+    check(start >= 0 && start + size <= section.length && dataSize <= section.length, 'resourcesBroken');
   };
   readTable(0, 0);
 }
@@ -237,18 +226,18 @@ function checkResourceTree(section, sectionAddress) {
 // and its children, each on a 4-byte boundary. Returns the block's key, its end, where
 // its value ends and where its children start.
 function versionBlock(data, offset, end) {
-  check(offset + 6 <= end, VERSION_BROKEN);
+  check(offset + 6 <= end, 'versionInfoBroken');
   const blockEnd = offset + data.getUint16(offset, true);
-  check(blockEnd >= offset + 8 && blockEnd <= end, VERSION_BROKEN);
+  check(blockEnd >= offset + 8 && blockEnd <= end, 'versionInfoBroken');
   let key = '';
   let keyEnd = offset + 6;
   for (; keyEnd + 2 <= blockEnd && data.getUint16(keyEnd, true) !== 0; keyEnd += 2) {
     key += String.fromCharCode(data.getUint16(keyEnd, true));
   }
-  check(keyEnd + 2 <= blockEnd, VERSION_BROKEN);
+  check(keyEnd + 2 <= blockEnd, 'versionInfoBroken');
   const valueLength = data.getUint16(offset + 2, true) * (data.getUint16(offset + 4, true) === 1 ? 2 : 1);
   const valueEnd = align4(keyEnd + 2) + valueLength;
-  check(valueEnd <= blockEnd, VERSION_BROKEN);
+  check(valueEnd <= blockEnd, 'versionInfoBroken');
   return { key, end: blockEnd, valueLength, valueEnd, children: align4(valueEnd) };
 }
 
@@ -267,15 +256,15 @@ function* childBlocks(data, parent) {
 export function checkVersionResource(bytes) {
   const data = view(bytes);
   const root = versionBlock(data, 0, bytes.length);
-  check(root.key === 'VS_VERSION_INFO' && (root.valueLength === 0 || root.valueLength === 52), VERSION_BROKEN);
+  check(root.key === 'VS_VERSION_INFO' && (root.valueLength === 0 || root.valueLength === 52), 'versionInfoBroken');
   for (const info of childBlocks(data, root)) {
     if (info.key !== 'StringFileInfo' && info.key !== 'VarFileInfo') continue;
-    check(info.valueLength === 0, VERSION_BROKEN);
+    check(info.valueLength === 0, 'versionInfoBroken');
     for (const child of childBlocks(data, info)) {
       if (info.key === 'VarFileInfo') continue;
-      check(/^[0-9a-f]{8}$/i.test(child.key) && child.valueLength === 0, VERSION_BROKEN);
+      check(/^[0-9a-f]{8}$/i.test(child.key) && child.valueLength === 0, 'versionInfoBroken');
       // Each string's value ends its block, where the next string starts.
-      for (const string of childBlocks(data, child)) check(string.children === align4(string.end), VERSION_BROKEN);
+      for (const string of childBlocks(data, child)) check(string.children === align4(string.end), 'versionInfoBroken');
     }
   }
 }
@@ -285,7 +274,7 @@ export function checkVersionResource(bytes) {
 // palette of at most 256 colours.
 function checkIconImage(bytes) {
   if (hasPngSignature(bytes)) return;
-  check(bytes.length >= 40 && view(bytes).getUint32(0, true) === 40, ICON_FILE_BROKEN);
+  check(bytes.length >= 40 && view(bytes).getUint32(0, true) === 40, 'iconFileBroken');
   const data = view(bytes);
   const width = Math.abs(data.getInt32(4, true));
   // The height of the colours and the mask together.
@@ -293,21 +282,21 @@ function checkIconImage(bytes) {
   const bitCount = data.getUint16(14, true);
   const compression = data.getUint32(16, true);
   check(compression === 0 && width >= 1 && width <= MAX_ICON_SIDE && height >= 2 && height <= 2 * MAX_ICON_SIDE
-    && [1, 4, 8, 16, 24, 32].includes(bitCount) && data.getUint32(32, true) <= 256, ICON_FILE_BROKEN);
+    && [1, 4, 8, 16, 24, 32].includes(bitCount) && data.getUint32(32, true) <= 256, 'iconFileBroken');
 }
 
 // An .ico file: its header, a directory entry for each image, and the images, each
 // within the file.
 export function checkIconFile(bytes) {
   const data = view(bytes);
-  check(bytes.length >= 6 && data.getUint16(0, true) === 0 && data.getUint16(2, true) === 1, NOT_AN_ICON);
+  check(bytes.length >= 6 && data.getUint16(0, true) === 0 && data.getUint16(2, true) === 1, 'notAnIcon');
   const count = data.getUint16(4, true);
   const directoryEnd = 6 + 16 * count;
-  check(count >= 1 && directoryEnd <= bytes.length, ICON_FILE_BROKEN);
+  check(count >= 1 && directoryEnd <= bytes.length, 'iconFileBroken');
   for (let entry = 6; entry < directoryEnd; entry += 16) {
     const size = data.getUint32(entry + 8, true);
     const offset = data.getUint32(entry + 12, true);
-    check(offset >= directoryEnd && offset + size <= bytes.length, ICON_FILE_BROKEN);
+    check(offset >= directoryEnd && offset + size <= bytes.length, 'iconFileBroken');
     checkIconImage(bytes.subarray(offset, offset + size));
   }
 }

@@ -10,6 +10,11 @@ import { brandedCopy } from './brand-copy.js';
 export { BrandingError } from './branding-error.js';
 
 /**
+ * What a BrandingError's `code` says is wrong: one of these, whatever the words.
+ * @typedef {import('./branding-error.js').RefusalCode} RefusalCode
+ */
+
+/**
  * What to brand, and how. The program is either `machine`, one that the package holds,
  * or `program`, a copy of your own; an option left out keeps the program's own.
  * @typedef {object} BrandOptions
@@ -42,7 +47,8 @@ export { BrandingError } from './branding-error.js';
  * @param {BrandOptions} options
  * @returns {BrandedProgram}
  * @throws {import('./branding-error.js').BrandingError} Where a file or a value is bad,
- *   with the words that brand.html shows.
+ *   with the words that brand.html shows, what is wrong as its `code` and the values
+ *   that the words name as its `values`.
  * @throws {TypeError} Where the options cannot be right: no program or two, an option or
  *   a machine that there is none of, or a value of the wrong type.
  */

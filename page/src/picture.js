@@ -14,7 +14,7 @@ const MAX_PICTURE_SIDE = 4096;
 
 const GREYSCALE = 0;
 const PALETTE = 3;
-const broken = () => new BrandingError('This PNG picture is broken: it cannot be read.');
+const broken = () => new BrandingError('pictureBroken');
 
 // The picture's images at each of ICON_SIZES: { size, rgba } below 256, { size, png } at 256.
 export function imagesOfPicture(bytes) {
@@ -31,8 +31,7 @@ export function readPicture(bytes) {
   const header = readHeader(bytes);
   const { width, height } = header;
   if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE) {
-    throw new BrandingError(`This picture is ${width} × ${height} pixels: ` +
-      `an icon's picture may be at most ${MAX_PICTURE_SIDE} pixels on a side.`);
+    throw new BrandingError('pictureTooLarge', { width, height, maxSide: MAX_PICTURE_SIDE });
   }
   let png;
   try {
