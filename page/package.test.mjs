@@ -18,6 +18,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import ts from 'typescript';
 import { installOffline, offlineNpmEnvironment, packageNameOf } from './package-install.mjs';
 import { keyOf } from './src/brand-copy.js';
+import { ENGLISH } from './src/refusals.js';
 
 const { NPM_PACKAGE, NPM, BRAND_MJS, LAUNCHER_TEST_FIELDS, LAUNCHER_TEST_PROGRAMS } = process.env;
 assert.ok(NPM_PACKAGE && NPM && BRAND_MJS && LAUNCHER_TEST_FIELDS && LAUNCHER_TEST_PROGRAMS,
@@ -133,12 +134,17 @@ test('npx and brand() give the bytes that brand.mjs gives for the same inputs', 
   }
 });
 
-// Each bad input, as the command line gives it and as brand() is given it.
+// Each bad input, as the command line gives it and as brand() is given it: a refusal's
+// code and values, or a bad command line's words.
 const badCases = [
-  { what: 'a version of five numbers', options: { machine: 'x64', fileVersion: '1.2.3.4.5' }, files: {}, status: 1 },
-  { what: 'an icon that is no picture', options: { machine: 'x86', icon: 'a program' }, files: { icon: x86Program }, status: 1 },
-  { what: 'a program that is no program', options: { program: 'an icon' }, files: { program: fixture('tool.ico') }, status: 1 },
-  { what: 'a reserved file name', options: { machine: 'arm64', fileName: 'CON' }, files: {}, status: 1 },
+  { what: 'a version of five numbers', options: { machine: 'x64', fileVersion: '1.2.3.4.5' }, files: {}, status: 1,
+    code: 'badVersion', values: { version: '1.2.3.4.5' } },
+  { what: 'an icon that is no picture', options: { machine: 'x86', icon: 'a program' }, files: { icon: x86Program }, status: 1,
+    code: 'notAnIcon', values: {} },
+  { what: 'a program that is no program', options: { program: 'an icon' }, files: { program: fixture('tool.ico') }, status: 1,
+    code: 'notAWindowsProgram', values: {} },
+  { what: 'a reserved file name', options: { machine: 'arm64', fileName: 'CON' }, files: {}, status: 1,
+    code: 'reservedFileName', values: { name: 'CON' } },
   { what: 'a machine there is none of', options: { machine: 'sparc' }, files: {}, status: 2,
     message: 'machine is one of x86, x64, arm64, not "sparc"' },
   { what: 'two programs', options: { machine: 'x86', program: 'own' }, files: { program: x86Program }, status: 2,
@@ -153,7 +159,7 @@ test('bad input gets brand.mjs\'s words and status from npx, a BrandingError fro
   const quiet = newFolder(home);
   process.chdir(quiet);
   try {
-    for (const { what, options, files, status, message } of badCases) {
+    for (const { what, options, files, status, message, code, values } of badCases) {
       const args = argumentsOf(options, files);
       const expected = runBrandMjs(args);
       assert.equal(expected.status, status, `${what}: ${expected.stderr}`);
@@ -169,6 +175,9 @@ test('bad input gets brand.mjs\'s words and status from npx, a BrandingError fro
         if (status === 1) {
           assert.ok(error instanceof BrandingError, `${what}: ${error}`);
           assert.equal(`${error.message}\n`, expected.stderr, what);
+          assert.equal(error.name, 'BrandingError', what);
+          assert.equal(error.code, code, what);
+          assert.deepEqual(error.values, values, what);
         } else {
           assert.ok(error instanceof TypeError && !(error instanceof BrandingError), `${what}: ${error}`);
           assert.equal(error.message, message, what);
@@ -199,7 +208,7 @@ test('npx ... --help is brand.mjs\'s help, under the package\'s name', () => {
   assert.match(npx.stdout, new RegExp(`^Usage: npx ${packageName} \\(--machine x86\\|x64\\|arm64 \\| --program FILE\\)`));
 });
 
-test('its types name every field\'s option and no other, each of its kind', () => {
+test('its types name every field\'s option and no other, each of its kind, and every refusal\'s code and no other', () => {
   const fileKeys = ['program', ...fields.filter((field) => field.kind === 'icon').map(keyOf)];
   const keys = ['machine', 'program', ...fields.map(keyOf)];
   const levelKey = keyOf(fields.find((field) => field.kind === 'level'));
@@ -207,11 +216,18 @@ test('its types name every field\'s option and no other, each of its kind', () =
     : { machine: '\'x64\'', [levelKey]: '\'asInvoker\'' }[key] ?? '\'text\'');
   const consumer = join(project, 'consumer.mts');
   writeFileSync(consumer, [
-    `import { brand, BrandingError, type BrandOptions } from '${packageName}';`,
+    `import { brand, BrandingError, type BrandOptions, type RefusalCode } from '${packageName}';`,
     `const everyKey: Record<keyof BrandOptions, true> = { ${keys.map((key) => `${key}: true`).join(', ')} };`,
     `const options: Required<BrandOptions> = { ${keys.map((key) => `${key}: ${valueOf(key)}`).join(', ')} };`,
     'const { bytes, fileName }: { bytes: Uint8Array; fileName: string } = brand(options);',
-    'const error: Error = new BrandingError(\'words\');',
+    'const error: Error = new BrandingError(\'badVersion\', { version: \'1.2.3.4.5\' });',
+    'const refusal = new BrandingError(\'reservedFileName\', { name: \'CON\' });',
+    'const code: RefusalCode = refusal.code;',
+    'const values: Readonly<Record<string, unknown>> = refusal.values;',
+    // A code missing from the types, or one the catalogue lacks, fails to compile.
+    `const everyCode: Record<RefusalCode, true> = { ${Object.keys(ENGLISH.refusals).map((code) => `${code}: true`).join(', ')} };`,
+    '// @ts-expect-error: no such code',
+    'new BrandingError(\'words\');',
     '// @ts-expect-error: no such machine',
     'brand({ machine: \'sparc\' });',
     '// @ts-expect-error: no such option',
@@ -220,7 +236,7 @@ test('its types name every field\'s option and no other, each of its kind', () =
     'brand({ machine: \'x64\', icon: \'tool.png\' });',
     '// @ts-expect-error: an option is given as a string',
     'brand({ machine: \'x64\', fileVersion: 2 });',
-    'export { everyKey, bytes, fileName, error };',
+    'export { everyKey, bytes, fileName, error, code, values, everyCode };',
     '',
   ].join('\n'));
   const program = ts.createProgram([consumer], {
