@@ -109,7 +109,7 @@ const formBranding = () =>
 // The program to brand, once it and the icon chosen can be used; throws what is wrong
 // with either.
 function programToBrand() {
-  if (!state.program) throw state.programError ?? new BrandingError('Choose a program above, or open one.');
+  if (!state.program) throw state.programError ?? new BrandingError('noProgramChosen');
   if (state.iconError) throw state.iconError;
   return state.program;
 }
