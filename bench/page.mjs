@@ -5,12 +5,16 @@
 // picture: branding.js's own work in the page (the icon made of the file, the program
 // branded), the first time in a page just opened, as a user's first branding is, and
 // once more, its code then warm; and what a user waits, from the icon chosen to the
-// download given. Then the same with the x64 program carrying 300 MB of appended data,
-// as an installer's archive: branding.js's time to brand it, and the time that what
+// download given. Beside the PNG's, the browser's own work on the same picture, in a
+// page just opened too: its decode, and its encode of a 256-pixel PNG, a yardstick
+// taken on the same machine at the same time, as its pace varies; and the first
+// branding's time over it. Then the same with the x64 program carrying 300 MB of
+// appended data, as an installer's archive: branding.js's time to brand it, and the time that what
 // Explorer shows takes to follow a keystroke, with that program opened in the page.
 // Each time is the median of RUNS runs. Prints the figures, then a last line:
 //   page_bytes=B page_load_ms=L brand_ico_ms=I brand_png_ms=P brand_png_again_ms=A
-//   ui_ico_ms=J ui_png_ms=Q brand_overlay_ms=O preview_overlay_ms=K
+//   ui_ico_ms=J ui_png_ms=Q brand_overlay_ms=O preview_overlay_ms=K browser_png_ms=W
+//   png_ratio=R
 // Usage: node bench/page.mjs BRAND_HTML [RUNS]   (7 runs unless given)
 import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, statSync, writeSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -67,6 +71,7 @@ const loads = [];
 const brandings = { ico: [], png: [] };
 const again = { ico: [], png: [] };
 const waits = { ico: [], png: [] };
+const browserPng = [];
 const overlayBrandings = [];
 const previews = [];
 const folder = mkdtempSync(join(tmpdir(), 'bench-page-'));
@@ -93,6 +98,21 @@ try {
       }, x64Base64, base64(icon));
       brandings[kind].push(first);
       again[kind].push(second);
+      if (kind === 'png') {
+        // The browser's own decode of the same picture and encode of its 256-pixel image,
+        // in a page just opened too: the yardstick of the figure above, on the same
+        // machine at the same time.
+        await openPage(page, url);
+        browserPng.push(await page.evaluate(async (pictureBase64) => {
+          const picture = new Blob([Uint8Array.from(atob(pictureBase64), (c) => c.charCodeAt(0))], { type: 'image/png' });
+          const start = performance.now();
+          const bitmap = await createImageBitmap(picture);
+          const canvas = new OffscreenCanvas(256, 256);
+          canvas.getContext('2d').drawImage(bitmap, 0, 0, 256, 256);
+          await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer();
+          return performance.now() - start;
+        }, base64(icon)));
+      }
       await openPage(page, url);
       await chooseRadio(page, 'x64');
       const start = performance.now();
@@ -152,11 +172,14 @@ const figures = {
   ui_png_ms: Math.round(median(waits.png)),
   brand_overlay_ms: Math.round(median(overlayBrandings)),
   preview_overlay_ms: Math.round(median(previews)),
+  browser_png_ms: Math.round(median(browserPng)),
+  png_ratio: Number((median(brandings.png) / median(browserPng)).toFixed(2)),
 };
 console.log(`brand.html in Chromium, medians of ${runs} runs:
   size                          ${figures.page_bytes} bytes (goal: at most 175 KB, ${175 * 1024} bytes)
   load, to a filled form        ${figures.page_load_ms} ms
   brand from an .ico            ${figures.brand_ico_ms} ms in branding.js, ${figures.ui_ico_ms} ms from the icon chosen to the download given
   brand from a 1024-pixel PNG   ${figures.brand_png_ms} ms in branding.js (goal: at most 100 ms), ${figures.brand_png_again_ms} ms once more, ${figures.ui_png_ms} ms from the icon chosen to the download given
+  the browser's own, the same   ${figures.browser_png_ms} ms to decode it and encode a 256-pixel PNG, the first branding ${figures.png_ratio} times that (goal: at most 3)
   with 300 MB appended          ${figures.brand_overlay_ms} ms to brand in branding.js, ${figures.preview_overlay_ms} ms for what Explorer shows to follow a keystroke`);
 console.log(Object.entries(figures).map(([name, value]) => `${name}=${value}`).join(' '));
