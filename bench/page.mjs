@@ -9,8 +9,9 @@
 // page just opened too: its decode, and its encode of a 256-pixel PNG, a yardstick
 // taken on the same machine at the same time, as its pace varies; and the first
 // branding's time over it. Then the same with the x64 program carrying 300 MB of
-// appended data, as an installer's archive: branding.js's time to brand it, and the time that what
-// Explorer shows takes to follow a keystroke, with that program opened in the page.
+// appended data, as an installer's archive: branding.js's time to brand it, and the
+// time that what Explorer shows takes to follow a keystroke, with that program opened
+// in the page.
 // Each time is the median of RUNS runs. Prints the figures, then a last line:
 //   page_bytes=B page_load_ms=L brand_ico_ms=I brand_png_ms=P brand_png_again_ms=A
 //   ui_ico_ms=J ui_png_ms=Q brand_overlay_ms=O preview_overlay_ms=K browser_png_ms=W
