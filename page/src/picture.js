@@ -18,7 +18,7 @@ const broken = () => new BrandingError('pictureBroken');
 
 // The picture's images at each of ICON_SIZES: { size, rgba } below 256, { size, png } at 256.
 export function imagesOfPicture(bytes) {
-  const images = scaledToSquares(readPicture(bytes), ICON_SIZES);
+  const images = scaledToSquares(picturePixels(bytes), ICON_SIZES);
   return ICON_SIZES.map((size, i) => {
     if (size < 256) return { size, rgba: images[i] };
     return { size, png: encode({ width: size, height: size, data: images[i], depth: 8, channels: 4 }) };
@@ -28,6 +28,14 @@ export function imagesOfPicture(bytes) {
 // The picture of a PNG file as { width, height, rgba }: 8-bit RGBA rows, straight alpha,
 // top row first, whatever the file's colour type, bit depth and interlacing.
 export function readPicture(bytes) {
+  const { width, height, pixels, channels } = picturePixels(bytes);
+  return { width, height, rgba: channels === 4 ? pixels : rgbaOf({ width, height, depth: 8, channels, data: pixels }) };
+}
+
+// The picture of a PNG file as { width, height, pixels, channels }: its 8-bit RGB rows
+// as the file holds them (`channels` 3) where it has no transparency, else RGBA rows as
+// readPicture gives them: the scaling then needs no alpha of its own.
+function picturePixels(bytes) {
   const header = readHeader(bytes);
   const { width, height } = header;
   if (width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE) {
@@ -39,7 +47,9 @@ export function readPicture(bytes) {
   } catch {
     throw broken();
   }
-  return { width, height, rgba: rgbaOf(png, header.colourType) };
+  const opaque = png.depth === 8 && png.channels === 3 && !png.transparency;
+  if (opaque) return { width, height, pixels: png.data, channels: 3 };
+  return { width, height, pixels: rgbaOf(png, header.colourType), channels: 4 };
 }
 
 // The picture's samples as fast-png returns them (see rgbaOf), but one a byte below 8
@@ -232,103 +242,159 @@ function concatenated(parts) {
 // target pixel within one source pixel takes its colour, one across two mixes them by
 // their overlap.
 //
-// The picture is read once, a row at a time, for every size together. A row's
-// premultiplied values are added up into running totals, so that across the row a
-// target pixel's sum is its first and last source pixels by their weights, and the
-// whole pixels between them, which weigh N each, from the difference of two totals.
-// That sum then goes to each target row that the picture row lies under, by its weight
-// there.
-function scaledToSquares({ width, height, rgba }, sizes) {
+// A picture with no alpha (`channels` 3) has a = 255 everywhere: its colours are summed
+// as they are, and A is 255 times the area of the picture under the target pixel, so
+// that C / A is the same quotient, rounded alike, with a channel less to sum.
+//
+// The sums are read from a table of sums from the picture's top left corner, at the
+// target pixels' corners, which fall within pixels: along one axis, the sum of a line
+// up to a point u = qN + r, counted in Nths of a pixel, is (N - r)·L[q] + r·L[q + 1],
+// where L[q] is the sum of the line's pixels before q. The picture is read once, a row
+// at a time, for every size together, keeping two rows of the table: the sums over
+// every row so far, and those without the last. When the last row holds a size's edge
+// between two target rows, the sums up to that edge are taken at the column edges, less
+// those at the edge before: the sums of the target row between. Every value is a whole
+// number below 2^53, which doubles hold exactly, and the sums are those of the formula
+// above, added in another order.
+function scaledToSquares({ width, height, pixels, channels }, sizes) {
   const side = Math.max(width, height);
+  const stride = width + 1;
   const scales = sizes.map((size) => ({
     size,
-    rowsUnder: rowsUnder(axisWeights(side, size, Math.floor((side - height) / 2), height), height),
-    columns: axisWeights(side, size, Math.floor((side - width) / 2), width),
-    sums: new Float64Array(size * size * 4),
+    rows: edges(side, size, Math.floor((side - height) / 2), height),
+    columns: edges(side, size, Math.floor((side - width) / 2), width),
+    nextEdge: 0,
+    // At each column edge, the sums up to the last row edge reached, over the columns
+    // before the edge's pixel and through it.
+    atEdges: new Float64Array((size + 1) * 2 * channels),
+    row: new Float64Array(size * channels),
+    image: new Uint8Array(size * size * 4),
   }));
-  // totals[4j + channel]: the row's premultiplied channel summed over its pixels before j.
-  const totals = new Float64Array((width + 1) * 4);
-  const across = new Float64Array(4);
-  for (let y = 0, from = 0; y < height; ++y) {
-    for (let at = 4; at < totals.length; at += 4, from += 4) {
-      const alpha = rgba[from + 3];
-      totals[at] = totals[at - 4] + alpha * rgba[from];
-      totals[at + 1] = totals[at - 3] + alpha * rgba[from + 1];
-      totals[at + 2] = totals[at - 2] + alpha * rgba[from + 2];
-      totals[at + 3] = totals[at - 1] + alpha;
-    }
-    for (const { size, rowsUnder: under, columns, sums } of scales) {
-      const targets = under[y];
-      for (let x = 0, k = 0; x < size; ++x) {
-        const count = columns.count[x];
-        if (count === 0) continue;
-        // The totals before the first pixel, after it, before the last and after it.
-        const first = columns.first[x] * 4;
-        const second = first + 4;
-        const last = first + (count - 1) * 4;
-        const end = last + 4;
-        const firstWeight = columns.weights[k];
-        const lastWeight = columns.weights[k + count - 1];
-        k += count;
-        for (let channel = 0; channel < 4; ++channel) {
-          across[channel] = firstWeight * (totals[second + channel] - totals[first + channel]);
-          if (count > 1) {
-            across[channel] += size * (totals[last + channel] - totals[second + channel])
-              + lastWeight * (totals[end + channel] - totals[last + channel]);
-          }
-        }
-        for (let t = 0; t < targets.length; t += 2) {
-          const to = (targets[t] * size + x) * 4;
-          const weight = targets[t + 1];
-          sums[to] += weight * across[0];
-          sums[to + 1] += weight * across[1];
-          sums[to + 2] += weight * across[2];
-          sums[to + 3] += weight * across[3];
-        }
+  // A channel after another, above[c·(width + 1) + j] is channel c summed over the
+  // pixels before j of every row so far, and before[...] the same without the last row.
+  let above = new Float64Array(stride * channels);
+  let before = new Float64Array(stride * channels);
+  for (let y = 0; y < height; ++y) {
+    [before, above] = [above, before];
+    if (channels === 4) addPremultipliedRow(pixels, y * width * 4, width, before, above);
+    else addRow(pixels, y * width * 3, width, before, above);
+    for (const scale of scales) {
+      for (; scale.nextEdge <= scale.size && scale.rows.pixel[scale.nextEdge] === y; ++scale.nextEdge) {
+        reachRowEdge(scale, before, above, stride, channels, side * side);
       }
     }
   }
-  return scales.map(({ sums }) => straightened(sums, side * side));
+  return scales.map(({ image }) => image);
 }
 
-// Premultiplied sums over an area made into RGBA with straight alpha.
-function straightened(sums, area) {
-  const image = new Uint8Array(sums.length);
-  for (let at = 0; at < sums.length; at += 4) {
-    const alpha = sums[at + 3];
+// The RGBA row at `from`, premultiplied, added to the sums before it: `above` is
+// `before` and the row's running totals.
+function addPremultipliedRow(rgba, from, width, before, above) {
+  const stride = width + 1;
+  let red = 0;
+  let green = 0;
+  let blue = 0;
+  let alpha = 0;
+  for (let j = 1, at = from; j <= width; ++j, at += 4) {
+    const a = rgba[at + 3];
+    red += a * rgba[at];
+    green += a * rgba[at + 1];
+    blue += a * rgba[at + 2];
+    alpha += a;
+    above[j] = before[j] + red;
+    above[stride + j] = before[stride + j] + green;
+    above[2 * stride + j] = before[2 * stride + j] + blue;
+    above[3 * stride + j] = before[3 * stride + j] + alpha;
+  }
+}
+
+// The same for an RGB row.
+function addRow(rgb, from, width, before, above) {
+  const stride = width + 1;
+  let red = 0;
+  let green = 0;
+  let blue = 0;
+  for (let j = 1, at = from; j <= width; ++j, at += 3) {
+    red += rgb[at];
+    green += rgb[at + 1];
+    blue += rgb[at + 2];
+    above[j] = before[j] + red;
+    above[stride + j] = before[stride + j] + green;
+    above[2 * stride + j] = before[2 * stride + j] + blue;
+  }
+}
+
+// A size's next row edge, which lies in the row just added: the sums up to it, by the
+// formula along one axis, taken at the column edges, and less those at the edge
+// before, the target row between, which is made into pixels.
+function reachRowEdge(scale, before, above, stride, channels, area) {
+  const { size, rows, columns, nextEdge, atEdges, row } = scale;
+  const { pixel, part } = columns;
+  const down = rows.part[nextEdge];
+  const up = size - down;
+  for (let channel = 0, k = 0; channel < channels; ++channel) {
+    let left = 0;
+    for (let x = 0; x <= size; ++x, k += 2) {
+      const at = channel * stride + pixel[x];
+      // Up to the row edge, over the columns before the edge's pixel and through it.
+      const beforePixel = up * before[at] + down * above[at];
+      const throughPixel = up * before[at + 1] + down * above[at + 1];
+      // The target row's sum up to this column edge, by the same formula.
+      const edge = (size - part[x]) * (beforePixel - atEdges[k]) + part[x] * (throughPixel - atEdges[k + 1]);
+      atEdges[k] = beforePixel;
+      atEdges[k + 1] = throughPixel;
+      if (x > 0) row[channel * size + x - 1] = edge - left;
+      left = edge;
+    }
+  }
+  if (nextEdge === 0) return;
+  const target = nextEdge - 1;
+  if (channels === 4) straightened(row, size, area, scale.image, target);
+  else straightenedOpaque(row, size, area, scale.image, target, columns.areas, rows.areas[target]);
+}
+
+// A target row's premultiplied sums, a channel after another, made into row `target` of
+// an RGBA image with straight alpha.
+function straightened(sums, size, area, image, target) {
+  for (let x = 0, at = target * size * 4; x < size; ++x, at += 4) {
+    const alpha = sums[3 * size + x];
     const opacity = Math.round(alpha / area);
     if (opacity === 0) continue; // left transparent black
-    image[at] = Math.round(sums[at] / alpha);
-    image[at + 1] = Math.round(sums[at + 1] / alpha);
-    image[at + 2] = Math.round(sums[at + 2] / alpha);
+    image[at] = Math.round(sums[x] / alpha);
+    image[at + 1] = Math.round(sums[size + x] / alpha);
+    image[at + 2] = Math.round(sums[2 * size + x] / alpha);
     image[at + 3] = opacity;
   }
-  return image;
 }
 
-// For each of the picture's `length` rows, the target rows it lies under and its weight
-// in each, as [row, weight, row, weight, ...], from an axis's weights.
-function rowsUnder({ first, count, weights }, length) {
-  const under = Array.from({ length }, () => []);
-  for (let i = 0, k = 0; i < first.length; ++i) {
-    for (let n = 0; n < count[i]; ++n, ++k) under[first[i] + n].push(i, weights[k]);
+// The same for a picture with no alpha, from its colours' sums and the area of the
+// picture under each target pixel: its column's times its row's.
+function straightenedOpaque(sums, size, area, image, target, columnAreas, rowArea) {
+  for (let x = 0, at = target * size * 4; x < size; ++x, at += 4) {
+    const covered = columnAreas[x] * rowArea;
+    const opacity = Math.round((255 * covered) / area);
+    if (opacity === 0) continue; // left transparent black
+    image[at] = Math.round(sums[x] / covered);
+    image[at + 1] = Math.round(sums[size + x] / covered);
+    image[at + 2] = Math.round(sums[2 * size + x] / covered);
+    image[at + 3] = opacity;
   }
-  return under;
 }
 
-// The weights of one axis: for target pixel i, the picture's pixels from first[i] on
-// weigh the count[i] numbers from the sum of the counts before i in `weights`. The
-// picture has `length` pixels and lies at `offset` in the square's side.
-function axisWeights(side, size, offset, length) {
-  const first = new Int32Array(size);
-  const count = new Int32Array(size);
-  const weights = [];
-  for (let i = 0; i < size; ++i) {
-    first[i] = Math.max(Math.floor((i * side) / size), offset);
-    for (let j = first[i]; j < offset + length && j * size < (i + 1) * side; ++j, ++count[i]) {
-      weights.push(Math.min((i + 1) * side, (j + 1) * size) - Math.max(i * side, j * size));
-    }
-    first[i] -= offset;
+// The edges of an axis's N target pixels, edge b at b·S in Nths of a picture pixel,
+// within the picture (`length` pixels, at `offset` in the square's side): the pixel[b]
+// that the edge falls in, and the part of it before the edge, in Nths (the picture's
+// end is its last pixel, whole); and areas[i], how much of target pixel i the picture
+// covers, in Nths.
+function edges(side, size, offset, length) {
+  const pixel = new Int32Array(size + 1);
+  const part = new Int32Array(size + 1);
+  const areas = new Int32Array(size);
+  for (let b = 0; b <= size; ++b) {
+    const at = Math.min(Math.max(b * side, offset * size), (offset + length) * size) - offset * size;
+    pixel[b] = Math.min(Math.floor(at / size), length - 1);
+    part[b] = at - pixel[b] * size;
+    if (b > 0) areas[b - 1] = at - (pixel[b - 1] * size + part[b - 1]);
   }
-  return { first, count, weights: Uint32Array.from(weights) };
+  return { pixel, part, areas };
 }
