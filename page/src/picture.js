@@ -53,12 +53,52 @@ function picturePixels(bytes) {
 }
 
 // The picture's samples as fast-png returns them (see rgbaOf), but one a byte below 8
-// bits. Every chunk's checksum is checked, by fast-png or by chunksOf, so that a damaged
-// file is refused rather than drawn wrong.
+// bits. Every chunk's checksum is checked, by fast-png, by chunksOf or, for the IDAT
+// chunks joined into one, by withImageDataJoined, so that a damaged file is refused
+// rather than drawn wrong.
 function decodeSamples(bytes, header) {
   if (header.interlaced && header.depth < 8) return decodeInterlacedPacked(bytes, header);
-  const png = decode(bytes, { checkCrc: true });
+  const png = decode(withImageDataJoined(bytes), { checkCrc: true });
   return png.depth < 8 ? { ...png, data: unpacked(png.data, png.width, png.height, png.depth) } : png;
+}
+
+const IDAT = 0x49444154;
+const IEND = 0x49454e44;
+
+// The file with its image data, which most files split into many IDAT chunks, in one:
+// fast-png inflates the data a chunk at a time, and its inflater, while its code is
+// still cold, takes about twice as long over many chunks as over one. The data and
+// every other chunk stay as they are, and each IDAT chunk's checksum is checked before
+// it is dropped. A file whose IDAT chunks do not follow each other, or whose chunks do
+// not fit in it, goes to fast-png as it is, to be refused or read as before.
+function withImageDataJoined(bytes) {
+  const data = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const parts = [];
+  for (let at = 8; at + 12 <= bytes.length;) {
+    const end = at + 12 + data.getUint32(at);
+    if (end > bytes.length) return bytes;
+    const type = data.getUint32(at + 4);
+    if (type === IDAT) {
+      if (parts.length > 0 && parts[parts.length - 1].end !== at) return bytes;
+      if (crc32(bytes.subarray(at + 4, end - 4)) !== data.getUint32(end - 4)) return bytes;
+      parts.push({ at, end });
+    }
+    if (type === IEND) break;
+    at = end;
+  }
+  if (parts.length < 2) return bytes;
+  const first = parts[0].at;
+  const last = parts[parts.length - 1].end;
+  const length = parts.reduce((sum, { at, end }) => sum + end - at - 12, 0);
+  const head = new Uint8Array(8);
+  const headView = new DataView(head.buffer);
+  headView.setUint32(0, length);
+  headView.setUint32(4, IDAT);
+  const joined = concatenated([bytes.subarray(0, first), head,
+    ...parts.map(({ at, end }) => bytes.subarray(at + 8, end - 4)), new Uint8Array(4), bytes.subarray(last)]);
+  const checksum = first + 8 + length;
+  new DataView(joined.buffer).setUint32(checksum, crc32(joined.subarray(first + 4, checksum)));
+  return joined;
 }
 
 // The image header (IHDR), read before anything else so that a hostile size is refused
@@ -212,7 +252,7 @@ const CRC_TABLE = Uint32Array.from({ length: 256 }, (_, byte) => {
 });
 function crc32(bytes) {
   let crc = 0xffffffff;
-  for (const byte of bytes) crc = CRC_TABLE[(crc ^ byte) & 0xff] ^ (crc >>> 8);
+  for (let i = 0; i < bytes.length; ++i) crc = CRC_TABLE[(crc ^ bytes[i]) & 0xff] ^ (crc >>> 8);
   return (crc ^ 0xffffffff) >>> 0;
 }
 

@@ -32,10 +32,12 @@ function magickRgba(png, ...options) {
 // A PNG file, written here so that every colour type, bit depth, filter and interlacing
 // can be had: `pixels` holds each pixel's samples (one, a palette index, where there is a
 // palette), top row first. The rows' filters take turns: None, Sub, Up, Average, Paeth.
+// The image data lies in `dataChunks` IDAT chunks, the last of them empty where there
+// are more than one, as some encoders write them.
 const CHANNELS = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 };
 const ADAM7 = [[0, 0, 8, 8], [4, 0, 8, 8], [0, 4, 4, 8], [2, 0, 4, 4], [0, 2, 2, 4], [1, 0, 2, 2], [0, 1, 1, 2]];
 function pngFile({ width, height, colourType, depth, interlaced = false, pixels, palette, trns,
-  filter = (row) => row % 5 }) {
+  filter = (row) => row % 5, dataChunks = 1 }) {
   const step = (from, to, by) => Array.from({ length: Math.max(0, Math.ceil((to - from) / by)) }, (_, i) => from + i * by);
   const pixelBytes = Math.max(1, (CHANNELS[colourType] * depth) / 8);
   const data = [];
@@ -59,8 +61,15 @@ function pngFile({ width, height, colourType, depth, interlaced = false, pixels,
   return Uint8Array.from([
     0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, ...chunk('IHDR', header),
     ...(palette ? chunk('PLTE', palette.flat()) : []), ...(trns ? chunk('tRNS', trns) : []),
-    ...chunk('IDAT', deflateSync(Uint8Array.from(data))), ...chunk('IEND', []),
+    ...imageData(deflateSync(Uint8Array.from(data)), dataChunks), ...chunk('IEND', []),
   ]);
+}
+
+// Compressed image data in COUNT IDAT chunks, the last empty where COUNT is over one.
+function imageData(compressed, count) {
+  const size = Math.ceil(compressed.length / Math.max(1, count - 1));
+  return Array.from({ length: count }, (_, i) =>
+    chunk('IDAT', count === 1 ? compressed : compressed.subarray(i * size, (i + 1) * size))).flat();
 }
 
 function packed(samples, depth) {
@@ -245,6 +254,46 @@ test('a chunk whose checksum is wrong is refused as broken, interlaced or not, w
         assertRefused(withBadChecksum(good, type), BROKEN);
       });
     }
+  }
+});
+
+// The PNG with the checksum of its INDEXth chunk of TYPE changed.
+function withBadChecksumAt(png, type, index) {
+  const data = new DataView(png.buffer, png.byteOffset, png.byteLength);
+  for (let at = 8, seen = 0; at + 12 <= png.length; at += 12 + data.getUint32(at)) {
+    if (String.fromCharCode(...png.subarray(at + 4, at + 8)) !== type || seen++ < index) continue;
+    const checksum = at + 8 + data.getUint32(at);
+    return Uint8Array.from(png, (byte, i) => (i === checksum + 3 ? byte ^ 1 : byte));
+  }
+  throw new Error(`no IDAT chunk ${index}`);
+}
+
+// The PNG with a tEXt chunk after its first IDAT chunk: its IDAT chunks apart.
+function withTextAfterFirstData(png) {
+  const data = new DataView(png.buffer, png.byteOffset, png.byteLength);
+  let at = 8;
+  while (String.fromCharCode(...png.subarray(at + 4, at + 8)) !== 'IDAT') at += 12 + data.getUint32(at);
+  at += 12 + data.getUint32(at);
+  return Uint8Array.from([...png.subarray(0, at), ...chunk('tEXt', [0x61, 0, 0x62]), ...png.subarray(at)]);
+}
+
+test('a picture whose data lies in many IDAT chunks reads as in one, and a wrong checksum in any of them is refused', async (t) => {
+  const pictures = [
+    ['8-bit RGB', picture(2, 8)],
+    ['8-bit RGBA', picture(6, 8)],
+    ['8-bit palette with tRNS', picture(3, 8, { transparent: true })],
+    ['interlaced 16-bit RGB', picture(2, 16, { interlaced: true })],
+    ['interlaced 2-bit greyscale', picture(0, 2, { interlaced: true })],
+  ];
+  for (const [name, description] of pictures) {
+    await t.test(name, () => {
+      const whole = pngFile(description);
+      const split = pngFile({ ...description, dataChunks: 4 });
+      assert.deepEqual(readPicture(split), readPicture(whole));
+      assert.deepEqual(imagesOfPicture(split), imagesOfPicture(whole));
+      assert.deepEqual(imagesOfPicture(withTextAfterFirstData(split)), imagesOfPicture(whole));
+      for (let index = 0; index < 4; ++index) assertRefused(withBadChecksumAt(split, 'IDAT', index), BROKEN);
+    });
   }
 });
 
