@@ -22,10 +22,8 @@ function say(message, isError = false) {
   status.classList.toggle('error', isError);
 }
 
-function report(error) {
-  if (error instanceof BrandingError) say(error.message, true);
-  else say(`Something went wrong: ${error.message}`, true);
-}
+const messageOf = (error) => (error instanceof BrandingError ? error.message : `Something went wrong: ${error.message}`);
+const report = (error) => say(messageOf(error), true);
 
 function element(tag, attributes = {}, ...children) {
   const node = document.createElement(tag);
@@ -93,9 +91,6 @@ for (const field of data.fields) {
     fields.append(box);
   }
 }
-
-const iconInputs = data.fields.filter((field) => field.kind === 'icon')
-  .map((field) => document.getElementById(field.option));
 
 function formValue(field) {
   if (field.kind === 'level') return form.querySelector('input[name="level"]:checked')?.value ?? data.levels[0].level;
@@ -173,56 +168,134 @@ function fill(program) {
   saveIcon.hidden = true;
 }
 
+// Each destination takes a file however it came: chosen with its button, dropped or
+// pasted, so that the three ways agree. Each gives the error that refused it, or null.
 function useProgram(load) {
+  let refusal = null;
   try {
     fill(load());
-    say('');
   } catch (error) {
     Object.assign(state, { program: null, programIcon: null, programError: error });
-    report(error);
+    refusal = error;
   }
   showIcon();
   showDetails();
+  return refusal;
 }
 
-machines.addEventListener('change', (event) => {
-  document.getElementById('program-file').value = '';
-  const program = data.programs.find((p) => p.machine === event.target.value);
-  useProgram(() => programBytes(program));
-});
-
-document.getElementById('program-file').addEventListener('change', async (event) => {
-  const file = event.target.files[0];
-  if (!file) return;
+const programInput = document.getElementById('program-file');
+async function takeProgram(file) {
   for (const radio of machines.querySelectorAll('input')) radio.checked = false;
   const bytes = new Uint8Array(await file.arrayBuffer());
-  useProgram(() => bytes);
+  return useProgram(() => bytes);
+}
+
+const iconInput = document.getElementById(data.fields.find((field) => field.kind === 'icon').option);
+async function takeIcon(file) {
+  Object.assign(state, { icon: null, iconError: null });
+  saveIcon.hidden = true;
+  try {
+    if (file) {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      state.icon = iconFromFile(bytes);
+      // A picture's icon is new: it can be kept as an .ico file.
+      if (hasPngSignature(bytes)) {
+        saveIcon.download = `${file.name.replace(/\.png$/i, '')}.ico`;
+        saveIcon.hidden = false;
+      }
+    }
+  } catch (error) {
+    state.iconError = error;
+  }
+  showIcon();
+  showDetails();
+  return state.iconError;
+}
+
+const sayOutcome = (refusal) => (refusal ? report(refusal) : say(''));
+
+machines.addEventListener('change', (event) => {
+  programInput.value = '';
+  const program = data.programs.find((p) => p.machine === event.target.value);
+  sayOutcome(useProgram(() => programBytes(program)));
 });
 
-for (const input of iconInputs) {
-  input.addEventListener('change', async () => {
-    const file = input.files[0];
-    Object.assign(state, { icon: null, iconError: null });
-    saveIcon.hidden = true;
-    try {
-      if (file) {
-        const bytes = new Uint8Array(await file.arrayBuffer());
-        state.icon = iconFromFile(bytes);
-        // A picture's icon is new: it can be kept as an .ico file.
-        if (hasPngSignature(bytes)) {
-          saveIcon.download = `${file.name.replace(/\.png$/i, '')}.ico`;
-          saveIcon.hidden = false;
-        }
-      }
-      say('');
-    } catch (error) {
-      state.iconError = error;
-      report(error);
-    }
-    showIcon();
-    showDetails();
-  });
+programInput.addEventListener('change', async () => {
+  if (programInput.files[0]) sayOutcome(await takeProgram(programInput.files[0]));
+});
+iconInput.addEventListener('change', async () => sayOutcome(await takeIcon(iconInput.files[0])));
+
+// Where a dropped or pasted file goes, by its first bytes, whatever its name: each
+// destination with its input and what the page then says; or what the file is, to
+// refuse it for that.
+const startsWith = (bytes, text, at = 0) => [...text].every((c, i) => bytes[at + i] === c.charCodeAt(0));
+const DESTINATIONS = [
+  { is: (bytes) => startsWith(bytes, 'MZ'), take: takeProgram, input: programInput, says: 'is the program to brand' },
+  { is: (bytes) => hasPngSignature(bytes) || startsWith(bytes, '\0\0\x01\0'), take: takeIcon, input: iconInput, says: 'is the icon' },
+];
+const PICTURES_REFUSED = [
+  { is: (bytes) => startsWith(bytes, '\xff\xd8\xff'), what: 'a JPEG picture' },
+  { is: (bytes) => startsWith(bytes, 'RIFF') && startsWith(bytes, 'WEBP', 8), what: 'a WebP picture' },
+];
+
+// FILE held by INPUT too, as if chosen with its button, where the browser allows it.
+function holdIn(input, file) {
+  const files = new DataTransfer();
+  files.items.add(file);
+  input.files = files.files;
 }
+
+// What a dropped or pasted FILE is refused for, or null where it has a destination.
+function refusalOf(file, bytes, taken) {
+  if (!bytes) return `${file.name} cannot be read.`;
+  const destination = DESTINATIONS.find(({ is }) => is(bytes));
+  if (destination && taken.includes(destination)) return `${file.name} is not taken: drop one program and one icon at a time.`;
+  if (destination) return null;
+  const picture = PICTURES_REFUSED.find(({ is }) => is(bytes));
+  if (picture) return `${file.name} is ${picture.what}: the icon must be an .ico or a .png file.`;
+  return `${file.name} is neither a program nor an icon: drop a program (.exe), an .ico or a .png file.`;
+}
+
+// Dropped or pasted FILES, each where it belongs, the program first, as a program taken
+// clears the icon taken before it; the page says what became of each.
+async function takeFiles(files) {
+  const sorted = [];
+  const refusals = [];
+  for (const file of files) {
+    // A folder dropped is a file that cannot be read.
+    const bytes = await file.slice(0, 12).arrayBuffer().then((head) => new Uint8Array(head), () => null);
+    const refusal = refusalOf(file, bytes, sorted.map(({ destination }) => destination));
+    if (refusal) refusals.push(refusal);
+    else sorted.push({ file, destination: DESTINATIONS.find(({ is }) => is(bytes)) });
+  }
+  sorted.sort((a, b) => DESTINATIONS.indexOf(a.destination) - DESTINATIONS.indexOf(b.destination));
+  const taken = [];
+  for (const { file, destination } of sorted) {
+    holdIn(destination.input, file);
+    const refusal = await destination.take(file);
+    if (refusal) refusals.push(messageOf(refusal));
+    else taken.push(`${file.name} ${destination.says}.`);
+  }
+  say([...taken, ...refusals].join(' '), refusals.length > 0);
+}
+
+// Nothing dropped opens in place of the page, wherever it lands and whatever it is.
+document.addEventListener('dragover', (event) => {
+  event.preventDefault();
+  if (event.dataTransfer) event.dataTransfer.dropEffect = 'copy';
+});
+document.addEventListener('drop', (event) => {
+  event.preventDefault();
+  const files = [...(event.dataTransfer?.files ?? [])];
+  if (files.length > 0) takeFiles(files);
+});
+// A picture pasted becomes the icon; text pasted into a field stays text.
+document.addEventListener('paste', (event) => {
+  const files = [...(event.clipboardData?.files ?? [])];
+  if (files.length === 0) return;
+  event.preventDefault();
+  takeFiles(files);
+});
 
 form.addEventListener('submit', (event) => {
   event.preventDefault();
