@@ -43,10 +43,14 @@ const chromium = (path) => ({
   ],
 });
 
-const firefox = (downloads) => ({
+// Firefox's setting of the colour scheme that pages see, whatever the system's.
+const FIREFOX_COLOUR_SCHEMES = { dark: 0, light: 1 };
+
+const firefox = (downloads, colourScheme) => ({
   browser: 'firefox',
   executablePath: '/usr/lib/firefox-esr/firefox-esr',
   extraPrefsFirefox: {
+    'layout.css.prefers-color-scheme.content-override': FIREFOX_COLOUR_SCHEMES[colourScheme],
     'browser.download.dir': downloads,
     'browser.download.folderList': 2,
     'browser.download.useDownloadDir': true,
@@ -138,10 +142,11 @@ const firefoxUnfinished = (folder, names) => names
 
 // KIND ('chromium' or 'firefox') started headless with a profile and a download folder
 // in a folder of its own, WORK, which close() removes; Chromium is the browser at
-// chromiumPath(EXECUTABLE_PATH). download(action) gives the { name, bytes } of the one
+// chromiumPath(EXECUTABLE_PATH); Firefox shows pages in COLOUR_SCHEME ('light', the
+// default, or 'dark'). download(action) gives the { name, bytes } of the one
 // download that ACTION starts, and in Chromium its url; begun() counts the downloads so
 // far, once a download has ended.
-export async function launch(kind, { viewport, executablePath } = {}) {
+export async function launch(kind, { viewport, executablePath, colourScheme = 'light' } = {}) {
   const work = mkdtempSync(join(tmpdir(), `brand-page-${kind}-`));
   const downloads = join(work, 'downloads');
   mkdirSync(downloads);
@@ -149,7 +154,7 @@ export async function launch(kind, { viewport, executablePath } = {}) {
     headless: true,
     userDataDir: join(work, 'profile'),
     ...(viewport && { defaultViewport: viewport }),
-    ...(kind === 'firefox' ? firefox(downloads) : chromium(executablePath)),
+    ...(kind === 'firefox' ? firefox(downloads, colourScheme) : chromium(executablePath)),
   };
   let browser;
   try {

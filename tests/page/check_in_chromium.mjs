@@ -5,8 +5,10 @@
 // showing an error; the whole form by keyboard alone, in the page's order and with
 // visible focus, down to a download that reads back right; the preview of what
 // Explorer shows, which follows the typing, tells the size of the download, and is
-// shown once for each change of any control; and each download's bytes released once
-// it has begun.
+// shown once for each change of any control; each download's bytes released once it
+// has begun; real files dropped through DevTools and files pasted, each where it
+// belongs or refused, the page not left (drops.mjs); and no axe-core violation in the
+// light and the dark colour scheme, as DevTools has the page prefer.
 // Usage: node check_in_chromium.mjs --page brand.html --program x64/PROGRAM.exe [--browser PATH]
 //   --program: the zip's x64 program, which the page carries too
 //   --browser: a Chromium-based browser's program (Chromium, Chrome, Edge), instead of
@@ -18,9 +20,10 @@ import { pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
 import { MACHINES, brandProgram } from '../../page/src/branding.js';
 import { Checks, byAccessibleName, checkAxe, control, launch, poll, watchPage } from './browsers.mjs';
+import { checkColourScheme, checkDrops, dropWithDevTools } from './drops.mjs';
 import {
   BRANDING, PICTURE, TEXT_FIELDS, brandedInNode, checkBadVersion, checkDownload, checkNames, chooseIcon, chooseRadio,
-  fillForm, openPage, typeInto, waitForNewPicture,
+  fillForm, openPage, showsIcon, typeInto, waitForNewPicture,
 } from './form.mjs';
 
 const { values: args } = parseArgs({
@@ -212,26 +215,6 @@ function readPreview(region, labels) {
   };
 }
 
-// In the page: whether the preview's 32-pixel picture in REGION is the icon file of
-// BYTES, as this browser draws either at 32 pixels.
-async function showsIcon(region, bytes) {
-  const reference = new Image();
-  reference.src = URL.createObjectURL(new Blob([new Uint8Array(bytes)], { type: 'image/x-icon' }));
-  await reference.decode();
-  const pixels = (image) => {
-    const canvas = document.createElement('canvas');
-    canvas.width = 32;
-    canvas.height = 32;
-    const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0, 32, 32);
-    return context.getImageData(0, 0, 32, 32).data;
-  };
-  const icon = [...region.querySelectorAll('img')].find((image) => image.width === 32 && image.height === 32);
-  if (!icon) return false;
-  const [shown, chosen] = [icon, reference].map(pixels);
-  return shown.every((value, i) => value === chosen[i]);
-}
-
 // Whether PREVIEW shows the text field named NAME as VALUE: the file name under the
 // icon, the others in their rows.
 const showsField = (preview, name, value) => (name === 'File name'
@@ -374,6 +357,12 @@ try {
   await checks.step('the preview', () => checkPreview(page, chromium));
   await checks.step('a bad version', () => checkBadVersion(page, chromium, checks));
   await checks.step('each change shown once', () => checkEachChangeShownOnce(page, chromium));
+  const run = { pageUrl, program, drop: dropWithDevTools(chromium.work) };
+  await checkDrops(page, checks, run);
+  for (const scheme of ['light', 'dark']) {
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    await checkColourScheme(page, checks, { ...run, scheme });
+  }
 
   const recording = await chromium.browser.newPage();
   const recordingWrongs = watchPage(recording, pageUrl);

@@ -213,6 +213,27 @@ export async function checkBadVersion(page, browser, checks) {
   checks.check(browser.begun() === begun + 1, `the bad version downloaded ${browser.begun() - begun - 1} files`);
 }
 
+// In the page: whether the preview's 32-pixel picture in REGION is the icon file of
+// BYTES, as this browser draws either at 32 pixels.
+export async function showsIcon(region, bytes) {
+  const reference = new Image();
+  reference.src = URL.createObjectURL(new Blob([new Uint8Array(bytes)], { type: 'image/x-icon' }));
+  await reference.decode();
+  const pixels = (image) => {
+    const canvas = document.createElement('canvas');
+    canvas.width = 32;
+    canvas.height = 32;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0, 32, 32);
+    return context.getImageData(0, 0, 32, 32).data;
+  };
+  const icon = [...region.querySelectorAll('img')].find((image) => image.width === 32 && image.height === 32);
+  if (!icon) return false;
+  await icon.decode();
+  const [shown, chosen] = [icon, reference].map(pixels);
+  return shown.every((value, i) => value === chosen[i]);
+}
+
 // The icon that branding.js makes of the file at PATH: an .ico as it is, a picture made into one.
 const iconOf = (path) => iconFromFile(new Uint8Array(readFileSync(path)));
 
@@ -256,9 +277,9 @@ export function checkDownload(checks, download, branding, expected) {
 // bytes) branded with every field and an .ico icon, read back, and the same bytes as
 // branding.js makes in Node and as Chromium downloads for the same inputs; the same
 // again with a PNG picture for the icon, which each makes into an icon alike; a bad
-// version refused with a message and no download; and nothing in WRONGS(), what the
-// page did that it must not.
-export async function checkAgainstNodeAndChromium(engine, page, wrongs, { pageUrl, program, checks }) {
+// version refused with a message and no download; the steps of MORE(), if given; and
+// nothing in WRONGS(), what the page did that it must not.
+export async function checkAgainstNodeAndChromium(engine, page, wrongs, { pageUrl, program, checks, more }) {
   // Another name, which tells the two downloads apart.
   const fromPicture = { ...BRANDING, name: 'Acme Picture Tool', icon: PICTURE };
   let branded = null;
@@ -293,6 +314,7 @@ export async function checkAgainstNodeAndChromium(engine, page, wrongs, { pageUr
       await chromium.close();
     }
   });
+  await more?.();
   await checks.step('nothing left the page', async () => {
     const found = await wrongs();
     checks.check(found.length === 0, found.join('; '));

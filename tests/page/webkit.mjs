@@ -192,9 +192,11 @@ class WebKitPage {
 }
 
 // MiniBrowser started through WebKitWebDriver, on the display, with a home and a
-// download folder of its own in a folder of its own, WORK, which close() removes. It
-// gives what browsers.mjs's launch gives, and the PAGE of its window.
-export async function launchWebKit() {
+// download folder of its own in a folder of its own, WORK, which close() removes, and
+// GTK's theme in COLOUR_SCHEME ('light' or 'dark'), which WebKitGTK gives pages as the
+// scheme that they should prefer. It gives what browsers.mjs's launch gives, and the
+// PAGE of its window.
+export async function launchWebKit({ colourScheme = 'light' } = {}) {
   if (!process.env.DISPLAY) throw new Error('MiniBrowser has no headless mode: run it on a display (scripts/wine/wine-session)');
   const work = mkdtempSync(join(tmpdir(), 'brand-page-webkit-'));
   // WebKit keeps its data and caches in the home, and downloads into the folder that
@@ -207,6 +209,7 @@ export async function launchWebKit() {
   const env = {
     ...process.env, HOME: home,
     XDG_CONFIG_HOME: join(home, '.config'), XDG_DATA_HOME: join(home, '.local', 'share'), XDG_CACHE_HOME: join(home, '.cache'),
+    GTK_THEME: colourScheme === 'dark' ? 'Adwaita:dark' : 'Adwaita',
   };
 
   let server = null;
