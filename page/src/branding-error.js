@@ -15,7 +15,8 @@ import { wording } from './refusals.js';
  *   | 'versionInfoBroken' | 'manifestBroken' | 'manifestWithoutLevel' | 'programIconBroken' | 'notAnIcon'
  *   | 'iconFileBroken' | 'pictureBroken' | 'pictureTooLarge' | 'noFileName' | 'badFileNameCharacter'
  *   | 'badFileNameEnd' | 'reservedFileName' | 'badVersion' | 'badLevel' | 'noProgramChosen'
- *   | 'fileUnreadable' | 'fileUnwritable'} RefusalCode
+ *   | 'fileUnreadable' | 'fileUnwritable' | 'droppedFileUnreadable' | 'droppedOneOfEach'
+ *   | 'droppedPictureRefused' | 'droppedFileUnknown'} RefusalCode
  */
 
 /** A refusal of the user's input: what is wrong, and the values that its words name. */

@@ -5,6 +5,7 @@
 import {
   BrandingError, brandProgram, brandedSize, brandingFrom, fieldValues, hasPngSignature, iconFromFile, readProgram,
 } from './branding.js';
+import { DESTINATION_ORDER, HEAD_BYTES, destinationOf } from './dropped-files.js';
 import { explorerDetails } from './explorer.js';
 import { programBytes } from './embedded-programs.js';
 
@@ -225,35 +226,18 @@ programInput.addEventListener('change', async () => {
 });
 iconInput.addEventListener('change', async () => sayOutcome(await takeIcon(iconInput.files[0])));
 
-// Where a dropped or pasted file goes, by its first bytes, whatever its name: each
-// destination with its input and what the page then says; or what the file is, to
-// refuse it for that.
-const startsWith = (bytes, text, at = 0) => [...text].every((c, i) => bytes[at + i] === c.charCodeAt(0));
-const DESTINATIONS = [
-  { is: (bytes) => startsWith(bytes, 'MZ'), take: takeProgram, input: programInput, says: 'is the program to brand' },
-  { is: (bytes) => hasPngSignature(bytes) || startsWith(bytes, '\0\0\x01\0'), take: takeIcon, input: iconInput, says: 'is the icon' },
-];
-const PICTURES_REFUSED = [
-  { is: (bytes) => startsWith(bytes, '\xff\xd8\xff'), what: 'a JPEG picture' },
-  { is: (bytes) => startsWith(bytes, 'RIFF') && startsWith(bytes, 'WEBP', 8), what: 'a WebP picture' },
-];
+// Each destination of a dropped or pasted file (dropped-files.js): what takes it, its
+// input, and what the page then says.
+const DESTINATIONS = {
+  program: { take: takeProgram, input: programInput, says: 'is the program to brand' },
+  icon: { take: takeIcon, input: iconInput, says: 'is the icon' },
+};
 
 // FILE held by INPUT too, as if chosen with its button, where the browser allows it.
 function holdIn(input, file) {
   const files = new DataTransfer();
   files.items.add(file);
   input.files = files.files;
-}
-
-// What a dropped or pasted FILE is refused for, or null where it has a destination.
-function refusalOf(file, bytes, taken) {
-  if (!bytes) return `${file.name} cannot be read.`;
-  const destination = DESTINATIONS.find(({ is }) => is(bytes));
-  if (destination && taken.includes(destination)) return `${file.name} is not taken: drop one program and one icon at a time.`;
-  if (destination) return null;
-  const picture = PICTURES_REFUSED.find(({ is }) => is(bytes));
-  if (picture) return `${file.name} is ${picture.what}: the icon must be an .ico or a .png file.`;
-  return `${file.name} is neither a program nor an icon: drop a program (.exe), an .ico or a .png file.`;
 }
 
 // Dropped or pasted FILES, each where it belongs, the program first, as a program taken
@@ -263,18 +247,21 @@ async function takeFiles(files) {
   const refusals = [];
   for (const file of files) {
     // A folder dropped is a file that cannot be read.
-    const bytes = await file.slice(0, 12).arrayBuffer().then((head) => new Uint8Array(head), () => null);
-    const refusal = refusalOf(file, bytes, sorted.map(({ destination }) => destination));
-    if (refusal) refusals.push(refusal);
-    else sorted.push({ file, destination: DESTINATIONS.find(({ is }) => is(bytes)) });
+    const head = await file.slice(0, HEAD_BYTES).arrayBuffer().then((bytes) => new Uint8Array(bytes), () => null);
+    try {
+      sorted.push({ file, destination: destinationOf(file.name, head, sorted.map(({ destination }) => destination)) });
+    } catch (error) {
+      refusals.push(messageOf(error));
+    }
   }
-  sorted.sort((a, b) => DESTINATIONS.indexOf(a.destination) - DESTINATIONS.indexOf(b.destination));
+  sorted.sort((a, b) => DESTINATION_ORDER.indexOf(a.destination) - DESTINATION_ORDER.indexOf(b.destination));
   const taken = [];
   for (const { file, destination } of sorted) {
-    holdIn(destination.input, file);
-    const refusal = await destination.take(file);
+    const { take, input, says } = DESTINATIONS[destination];
+    holdIn(input, file);
+    const refusal = await take(file);
     if (refusal) refusals.push(messageOf(refusal));
-    else taken.push(`${file.name} ${destination.says}.`);
+    else taken.push(`${file.name} ${says}.`);
   }
   say([...taken, ...refusals].join(' '), refusals.length > 0);
 }

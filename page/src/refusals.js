@@ -47,6 +47,11 @@ export const ENGLISH = {
     noProgramChosen: 'Choose a program above, or open one.',
     fileUnreadable: 'The {file} "{path}" cannot be read: {reason}.',
     fileUnwritable: '"{path}" cannot be written: {reason}.',
+    // Files dropped on the page, or pasted.
+    droppedFileUnreadable: '{fileName} cannot be read.',
+    droppedOneOfEach: '{fileName} is not taken: drop one program and one icon at a time.',
+    droppedPictureRefused: '{fileName} is {picture}: the icon must be an .ico or a .png file.',
+    droppedFileUnknown: '{fileName} is neither a program nor an icon: drop a program (.exe), an .ico or a .png file.',
   },
   // The words of the values that are codes, by their placeholder: the kind of program
   // that another subsystem's is (file-layout.js), and a system error's reason, by
@@ -64,6 +69,10 @@ export const ENGLISH = {
       efiRomImage: 'an EFI ROM image',
       xboxProgram: 'an Xbox program',
       windowsBootApplication: 'a Windows boot application',
+    },
+    picture: {
+      jpeg: 'a JPEG picture',
+      webp: 'a WebP picture',
     },
     reason: {
       ENOENT: 'there is no such file or folder',

@@ -16,6 +16,7 @@ import { brandedCopy } from './brand-copy.js';
 import { BrandingError } from './branding-error.js';
 import { brandProgram, readProgram } from './branding.js';
 import { readUserFile, writeWhole } from './cli.js';
+import { HEAD_BYTES, destinationOf } from './dropped-files.js';
 import { ENGLISH, placeholders, wording } from './refusals.js';
 import {
   asLibrary, asSigned, dataDirectory, withSubsystem, withSymbolTable,
@@ -26,6 +27,7 @@ assert.ok(LAUNCHER_TEST_FIELDS && LAUNCHER_TEST_PROGRAMS, 'LAUNCHER_TEST_FIELDS 
 const { fields, executionLevels } = JSON.parse(readFileSync(LAUNCHER_TEST_FIELDS, 'utf8'));
 const program = new Uint8Array(readFileSync(LAUNCHER_TEST_PROGRAMS.split(':')[0]));
 const toolIcon = new Uint8Array(readFileSync(new URL('../../tests/fixtures/tool.ico', import.meta.url)));
+const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
 
 const home = mkdtempSync(join(tmpdir(), 'refusals-'));
 after(() => rmSync(home, { recursive: true }));
@@ -140,7 +142,29 @@ const REFUSALS = [
   ['fileUnwritable', 'a file where a folder should be', () => writeWhole(join(aFile, 'tool.exe'), program),
     { path: join(aFile, 'tool.exe'), reason: 'EEXIST', systemMessage: systemError('EEXIST') },
     `"${join(aFile, 'tool.exe')}" cannot be written: a file stands in its path where a folder should be.`],
+  // Files dropped on the page, or pasted, by their first bytes.
+  ['droppedFileUnreadable', 'a folder dropped', () => destinationOf('art', null), { fileName: 'art' },
+    'art cannot be read.'],
+  ['droppedOneOfEach', 'a second program dropped', () => destinationOf('b.exe', program.subarray(0, HEAD_BYTES), ['program']),
+    { fileName: 'b.exe' }, 'b.exe is not taken: drop one program and one icon at a time.'],
+  ['droppedPictureRefused', 'a JPEG dropped, named as a PNG', () => destinationOf('photo.png', bytesOf('\xff\xd8\xff\xe0')),
+    { fileName: 'photo.png', picture: 'jpeg' }, 'photo.png is a JPEG picture: the icon must be an .ico or a .png file.'],
+  ['droppedFileUnknown', 'a text file dropped, named as an .exe', () => destinationOf('notes.exe', bytesOf('Notes\n')),
+    { fileName: 'notes.exe' }, 'notes.exe is neither a program nor an icon: drop a program (.exe), an .ico or a .png file.'],
 ];
+
+test('a dropped file goes where its first bytes say, whatever its name; a picture refused is named for what it is', () => {
+  const cases = [
+    ['tool.png', program.subarray(0, HEAD_BYTES), [], 'program'],
+    ['tool.exe', toolIcon.subarray(0, HEAD_BYTES), [], 'icon'],
+    ['tool.exe', toolIcon.subarray(0, HEAD_BYTES), ['program'], 'icon'],
+    ['logo', readFileSync(new URL('../../tests/fixtures/wide-logo.png', import.meta.url)).subarray(0, HEAD_BYTES), [], 'icon'],
+  ];
+  for (const [fileName, head, taken, destination] of cases) assert.equal(destinationOf(fileName, head, taken), destination, fileName);
+  const webp = refusal(() => destinationOf('a.webp', bytesOf('RIFF\0\0\0\0WEBPVP8 ')));
+  assert.deepEqual([webp.code, webp.message], ['droppedPictureRefused', 'a.webp is a WebP picture: the icon must be an .ico or a .png file.']);
+  assert.deepEqual(Object.keys(ENGLISH.words.picture).sort(), ['jpeg', 'webp']);
+});
 
 // The refusal that CAUSE throws, checked to be one.
 function refusal(cause) {
