@@ -67,20 +67,20 @@ function packageFolder(name, version, given) {
   return install(name, tarball, true);
 }
 
-// The package NAME installed from SPEC into a folder of its own; NOT_FOUND says that
-// npm has no such version.
-function install(name, spec, offline, notFound) {
+// The package NAME installed from SOURCE (NAME@VERSION, or a tarball's path) into a
+// folder of its own; NOT_FOUND says that npm has no such version.
+function install(name, source, offline, notFound) {
   const prefix = mkdtempSync(join(tmpdir(), 'brand-launcher-'));
   process.on('exit', () => rmSync(prefix, { recursive: true, force: true }));
   const npm = npmCommand(process.platform, process.execPath);
   const result = spawnSync(npm.file, [...npm.args, 'install', '--prefix', prefix, '--no-save', '--no-package-lock',
-    '--no-audit', '--no-fund', '--loglevel=error', ...(offline ? ['--offline'] : []), spec],
+    '--no-audit', '--no-fund', '--loglevel=error', ...(offline ? ['--offline'] : []), source],
   { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
   if (result.error) throw new ActionError(`npm cannot be started: ${result.error.message}`);
   if (result.status !== 0) {
     if (notFound && /code E(404|TARGET)\b/.test(result.stderr)) throw new ActionError(notFound);
     process.stderr.write(result.stdout + result.stderr);
-    throw new ActionError(`npm cannot install ${spec}.`);
+    throw new ActionError(`npm cannot install ${source}.`);
   }
   return join(prefix, 'node_modules', name);
 }

@@ -18,7 +18,7 @@ import { fileURLToPath } from 'node:url';
 import { readProject } from '../lib/project.mjs';
 
 // The refusals of a run, none where it can go on. RUN holds GitHub's variables.
-export function refusals(project, run) {
+function refusals(project, run) {
   const { version, homepage } = project;
   const repository = `${run.GITHUB_SERVER_URL}/${run.GITHUB_REPOSITORY}`;
   const found = [];
