@@ -36,37 +36,39 @@ set(LAUNCHER_VERSION_STRINGS
 
 # The fields of the branding page in the release zip (page/) and of its twin for scripts,
 # brand.mjs, in the order the page shows them: each field's kind (name, icon, text,
-# version or level), the variable that holds its value here, and its name: the page's
-# label, and, in lower case with dashes, brand.mjs's option. Its longer help is
+# version or level), its id, the variable that holds its value here, and its name, the
+# page's English label. The id names the field wherever it is public, whatever the
+# page's language: brand.mjs's option, the Action's input, and, in camel case, brand()'s
+# key; the page's other languages key their words by it. Its longer help is
 # VARIABLE_HELP where that is set, else the option's cache docstring. A field whose
 # variable fills a version string writes that string. A field added here is a field of
 # the page and an option of brand.mjs.
 set(LAUNCHER_FILE_VERSION "${PROJECT_VERSION}")
 set(LAUNCHER_PRODUCT_VERSION "${PROJECT_VERSION}")
 set(LAUNCHER_BRANDING_FIELDS
-    name LAUNCHER_OUTPUT_NAME "File name"
-    icon LAUNCHER_ICON "Icon"
-    text LAUNCHER_PRODUCT_NAME "Product name"
-    text LAUNCHER_DESCRIPTION "File description"
-    text LAUNCHER_COMPANY "Company"
-    text LAUNCHER_COPYRIGHT "Copyright"
-    version LAUNCHER_FILE_VERSION "File version"
-    version LAUNCHER_PRODUCT_VERSION "Product version"
-    level LAUNCHER_EXECUTION_LEVEL "Rights")
+    name file-name LAUNCHER_OUTPUT_NAME "File name"
+    icon icon LAUNCHER_ICON "Icon"
+    text product-name LAUNCHER_PRODUCT_NAME "Product name"
+    text file-description LAUNCHER_DESCRIPTION "File description"
+    text company LAUNCHER_COMPANY "Company"
+    text copyright LAUNCHER_COPYRIGHT "Copyright"
+    version file-version LAUNCHER_FILE_VERSION "File version"
+    version product-version LAUNCHER_PRODUCT_VERSION "Product version"
+    level rights LAUNCHER_EXECUTION_LEVEL "Rights")
 set(LAUNCHER_FILE_VERSION_HELP "One to four numbers from 0 to 65535, such as 2.1.0.0")
 set(LAUNCHER_PRODUCT_VERSION_HELP "${LAUNCHER_FILE_VERSION_HELP}")
 # The page takes a picture too, and keeps the program's own icon where none is chosen.
 set(LAUNCHER_ICON_HELP "An .ico file or a .png picture; none chosen keeps the program's own")
 
 # write_branding_fields(FILE): the branding fields as JSON, for the page and brand.mjs:
-# for each, its kind, option, name, help and the version string it fills (null where
+# for each, its kind, id, variable, name, help and the version string it fills (null where
 # none); and the execution levels.
 function(write_branding_fields file)
   set(fields "[]")
   set(index 0)
   set(list ${LAUNCHER_BRANDING_FIELDS})
   while(list)
-    list(POP_FRONT list kind variable name)
+    list(POP_FRONT list kind id variable name)
     set(help "${${variable}_HELP}")
     if(NOT help)
       get_property(help CACHE ${variable} PROPERTY HELPSTRING)
@@ -82,7 +84,7 @@ function(write_branding_fields file)
     quoted_string(name_json CXX "${name}")
     quoted_string(help_json CXX "${help}")
     string(JSON fields SET "${fields}" ${index}
-           "{\"kind\": \"${kind}\", \"option\": \"${variable}\", \"name\": ${name_json}, \"help\": ${help_json}, \"versionString\": ${version_string}}")
+           "{\"kind\": \"${kind}\", \"id\": \"${id}\", \"variable\": \"${variable}\", \"name\": ${name_json}, \"help\": ${help_json}, \"versionString\": ${version_string}}")
     math(EXPR index "${index} + 1")
   endwhile()
   set(levels "[]")

@@ -3,7 +3,7 @@
 // A branded copy of a program, as the page's form makes it: filled with the program's
 // own branding, then changed by each field given. brand.mjs's command line and the npm
 // package's brand() both make it here, from the page's data ({ fields, levels,
-// programs }) and options keyed by keyOf: a field's name in camel case ("File name":
+// programs }) and options keyed by keyOf: a field's id in camel case (file-name:
 // fileName), with machine or program for the program to brand.
 import { brandProgram, brandingFrom, fieldValues, iconFromFile, readProgram } from './branding.js';
 import { programBytes } from './embedded-programs.js';
@@ -12,7 +12,7 @@ import { programBytes } from './embedded-programs.js';
 // line's mistake, or the caller's.
 export class OptionError extends TypeError {}
 
-export const keyOf = (field) => field.name.toLowerCase().replace(/\s+(.)/g, (_, letter) => letter.toUpperCase());
+export const keyOf = (field) => field.id.replace(/-(.)/g, (_, letter) => letter.toUpperCase());
 
 // Refuses options that choose no program, or two, or a machine or an execution level
 // that there is none of; NAME_OF(key) names an option as the caller gave it.
@@ -43,7 +43,7 @@ export function brandedCopy(data, options) {
   const values = fieldValues(fields, readProgram(program));
   for (const field of fields) {
     const value = options[keyOf(field)];
-    if (value !== undefined) values[field.option] = field.kind === 'icon' ? iconFromFile(value) : value;
+    if (value !== undefined) values[field.id] = field.kind === 'icon' ? iconFromFile(value) : value;
   }
   const branding = brandingFrom(fields, values);
   return { bytes: brandProgram(program, branding), fileName: `${branding.name}.exe` };

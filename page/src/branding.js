@@ -202,19 +202,19 @@ function placeOf(branding, field) {
 }
 
 // The branding that brandProgram takes, from the build's fields and VALUES, each field's
-// value by its option: the page and brand.mjs merge what they are given by this alone,
+// value by its id: the page and brand.mjs merge what they are given by this alone,
 // whatever the fields' order.
 export function brandingFrom(fields, values) {
   const branding = { strings: {} };
   for (const field of fields) {
     const [holder, key] = placeOf(branding, field);
-    holder[key] = values[field.option];
+    holder[key] = values[field.id];
   }
   return branding;
 }
 
 // The fields' values that a program's branding (readProgram's) gives, by each field's
-// option: what the page's form shows of the program, and what brand.mjs keeps where a
+// id: what the page's form shows of the program, and what brand.mjs keeps where a
 // field is not given. A version string the program lacks is empty, a level Windows does
 // not know is the first, and the icon is null, which keeps the program's own.
 export function fieldValues(fields, branding) {
@@ -224,7 +224,7 @@ export function fieldValues(fields, branding) {
     if (field.kind === 'level') return EXECUTION_LEVELS.includes(holder[key]) ? holder[key] : EXECUTION_LEVELS[0];
     return holder[key] ?? '';
   };
-  return Object.fromEntries(fields.map((field) => [field.option, valueOf(field)]));
+  return Object.fromEntries(fields.map((field) => [field.id, valueOf(field)]));
 }
 
 // The manifest's text, with any byte-order mark kept, so that it is written back as it was.

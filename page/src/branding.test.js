@@ -272,18 +272,18 @@ test('a broken icon or one of another kind is refused', () => {
   assert.throws(() => brandProgram(programs[0].bytes, { ...branding, icon: toolIcon.subarray(0, 30) }), BrandingError);
 });
 
-// The fields as cmake/Branding.cmake lists them, each with the option that keys its
+// The fields as cmake/Branding.cmake lists them, each with the id that keys its
 // value and the version string that it fills.
 const FIELDS = [
-  { kind: 'name', option: 'LAUNCHER_OUTPUT_NAME', versionString: 'InternalName' },
-  { kind: 'icon', option: 'LAUNCHER_ICON', versionString: null },
-  { kind: 'text', option: 'LAUNCHER_PRODUCT_NAME', versionString: 'ProductName' },
-  { kind: 'text', option: 'LAUNCHER_DESCRIPTION', versionString: 'FileDescription' },
-  { kind: 'text', option: 'LAUNCHER_COMPANY', versionString: 'CompanyName' },
-  { kind: 'text', option: 'LAUNCHER_COPYRIGHT', versionString: 'LegalCopyright' },
-  { kind: 'version', option: 'LAUNCHER_FILE_VERSION', versionString: 'FileVersion' },
-  { kind: 'version', option: 'LAUNCHER_PRODUCT_VERSION', versionString: 'ProductVersion' },
-  { kind: 'level', option: 'LAUNCHER_EXECUTION_LEVEL', versionString: null },
+  { kind: 'name', id: 'file-name', versionString: 'InternalName' },
+  { kind: 'icon', id: 'icon', versionString: null },
+  { kind: 'text', id: 'product-name', versionString: 'ProductName' },
+  { kind: 'text', id: 'file-description', versionString: 'FileDescription' },
+  { kind: 'text', id: 'company', versionString: 'CompanyName' },
+  { kind: 'text', id: 'copyright', versionString: 'LegalCopyright' },
+  { kind: 'version', id: 'file-version', versionString: 'FileVersion' },
+  { kind: 'version', id: 'product-version', versionString: 'ProductVersion' },
+  { kind: 'level', id: 'rights', versionString: null },
 ];
 // Orders that the build could list them in: versions, texts or all swapped.
 const swapped = (list, a, b) => list.map((field, i) => list[i === a ? b : i === b ? a : i]);
@@ -296,15 +296,15 @@ const FIELD_ORDERS = [
 
 test('the fields map to a branding and back by their keys, in whatever order they come', async (t) => {
   const values = {
-    LAUNCHER_OUTPUT_NAME: branding.name,
-    LAUNCHER_ICON: toolIcon,
-    LAUNCHER_PRODUCT_NAME: branding.strings.ProductName,
-    LAUNCHER_DESCRIPTION: branding.strings.FileDescription,
-    LAUNCHER_COMPANY: branding.strings.CompanyName,
-    LAUNCHER_COPYRIGHT: branding.strings.LegalCopyright,
-    LAUNCHER_FILE_VERSION: branding.fileVersion,
-    LAUNCHER_PRODUCT_VERSION: branding.productVersion,
-    LAUNCHER_EXECUTION_LEVEL: branding.level,
+    'file-name': branding.name,
+    icon: toolIcon,
+    'product-name': branding.strings.ProductName,
+    'file-description': branding.strings.FileDescription,
+    company: branding.strings.CompanyName,
+    copyright: branding.strings.LegalCopyright,
+    'file-version': branding.fileVersion,
+    'product-version': branding.productVersion,
+    rights: branding.level,
   };
   const branded = brandProgram(programs[0].bytes, branding);
   const read = readProgram(branded);
@@ -313,7 +313,7 @@ test('the fields map to a branding and back by their keys, in whatever order the
       assert.deepEqual(brandingFrom(fields, values), branding);
       // The program's own values, as the page shows them and brand.mjs keeps them; its
       // icon kept as it is.
-      assert.deepEqual(fieldValues(fields, read), { ...values, LAUNCHER_ICON: null, LAUNCHER_PRODUCT_VERSION: '7.8.0.0' });
+      assert.deepEqual(fieldValues(fields, read), { ...values, icon: null, 'product-version': '7.8.0.0' });
       assert.deepEqual(brandProgram(branded, brandingFrom(fields, fieldValues(fields, read))), branded);
     });
   }
@@ -322,7 +322,7 @@ test('the fields map to a branding and back by their keys, in whatever order the
 test('a program\'s own values: a version string it lacks is empty, a level Windows does not know the first', () => {
   const own = { ...readProgram(programs[0].bytes), strings: { ProductName: 'Only this' }, level: 'admin' };
   const values = fieldValues(FIELDS, own);
-  assert.deepEqual([values.LAUNCHER_PRODUCT_NAME, values.LAUNCHER_COMPANY, values.LAUNCHER_EXECUTION_LEVEL],
+  assert.deepEqual([values['product-name'], values.company, values.rights],
     ['Only this', '', 'asInvoker']);
 });
 

@@ -13,8 +13,8 @@ import { OptionError, brandedCopy, checkChoices, keyOf } from './brand-copy.js';
 const EXIT_BAD_INPUT = 1;
 const EXIT_BAD_COMMAND_LINE = 2;
 
-// A field's option: its name in lower case, with dashes ("File name": --file-name).
-const optionOf = (field) => field.name.toLowerCase().replace(/\s+/g, '-');
+// A field's option: its id (--file-name).
+const optionOf = (field) => field.id;
 
 // How brand.mjs names itself in its messages, and how it is run.
 const BRAND_MJS = { name: 'brand.mjs', run: 'node brand.mjs' };

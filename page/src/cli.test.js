@@ -165,7 +165,7 @@ test('--help lists every field\'s option with its help, and exits 0', () => {
   assert.equal(stderr, '');
   for (const option of ['--machine x86|x64|arm64', '--program FILE', '--out FILE']) assert.ok(stdout.includes(option), option);
   for (const field of fields) {
-    const option = `--${field.name.toLowerCase().replace(/ /g, '-')} `;
+    const option = `--${field.id} `;
     assert.ok(stdout.includes(`\n  ${option}`), option);
     assert.ok(stdout.includes(`\n      ${field.help}\n`), field.help);
   }

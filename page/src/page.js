@@ -63,7 +63,7 @@ const previews = element('div', { class: 'previews', id: 'icon-previews' });
 const saveIcon = element('a', { id: 'save-icon', hidden: '' }, 'Save this icon as an .ico file');
 let versionInformation = null;
 for (const field of data.fields) {
-  const id = field.option;
+  const { id } = field;
   const help = element('p', { class: 'help', id: `${id}-help` }, field.help);
   if (field.kind === 'level') {
     const group = element('fieldset', { id, 'aria-describedby': help.id }, element('legend', {}, field.name), help);
@@ -96,11 +96,11 @@ for (const field of data.fields) {
 function formValue(field) {
   if (field.kind === 'level') return form.querySelector('input[name="level"]:checked')?.value ?? data.levels[0].level;
   if (field.kind === 'icon') return state.icon;
-  return document.getElementById(field.option).value;
+  return document.getElementById(field.id).value;
 }
 
 const formBranding = () =>
-  brandingFrom(data.fields, Object.fromEntries(data.fields.map((field) => [field.option, formValue(field)])));
+  brandingFrom(data.fields, Object.fromEntries(data.fields.map((field) => [field.id, formValue(field)])));
 
 // The program to brand, once it and the icon chosen can be used; throws what is wrong
 // with either.
@@ -157,12 +157,12 @@ function fill(program) {
   const branding = readProgram(program);
   const values = fieldValues(data.fields, branding);
   for (const field of data.fields) {
-    const value = values[field.option];
+    const value = values[field.id];
     if (field.kind === 'level') {
       const radio = document.getElementById(`level-${value}`);
       if (radio) radio.checked = true;
     } else {
-      document.getElementById(field.option).value = value ?? '';
+      document.getElementById(field.id).value = value ?? '';
     }
   }
   Object.assign(state, { program, programIcon: branding.icon, programError: null, icon: null, iconError: null });
@@ -191,7 +191,7 @@ async function takeProgram(file) {
   return useProgram(() => bytes);
 }
 
-const iconInput = document.getElementById(data.fields.find((field) => field.kind === 'icon').option);
+const iconInput = document.getElementById(data.fields.find((field) => field.kind === 'icon').id);
 async function takeIcon(file) {
   Object.assign(state, { icon: null, iconError: null });
   saveIcon.hidden = true;

@@ -41,27 +41,22 @@ function check(ok, message) {
 
 // Every field, with text that needs care: quotes, &, %, ©, and characters outside ASCII.
 const fields = {
-  LAUNCHER_OUTPUT_NAME: 'Acme Tool 日本',
-  LAUNCHER_PRODUCT_NAME: 'Acme "Quoted" Tool',
-  LAUNCHER_DESCRIPTION: 'Starts Acme; 100% batch',
-  LAUNCHER_COMPANY: 'Ünïcode & Söhne 日本',
-  LAUNCHER_COPYRIGHT: '© 2026 Acme Ltd.',
-  LAUNCHER_FILE_VERSION: '2.3.4.5',
-  LAUNCHER_PRODUCT_VERSION: '2.3.4.5',
+  'file-name': 'Acme Tool 日本',
+  'product-name': 'Acme "Quoted" Tool',
+  'file-description': 'Starts Acme; 100% batch',
+  company: 'Ünïcode & Söhne 日本',
+  copyright: '© 2026 Acme Ltd.',
+  'file-version': '2.3.4.5',
+  'product-version': '2.3.4.5',
 };
 const level = 'requireAdministrator';
 const fixture = (name) => fileURLToPath(new URL(`../fixtures/${name}`, import.meta.url));
 const otherIcon = args['icon-png'] ? fixture('tool.ico') : fixture('detailed-picture.png');
 
 // The program that brand.mjs, beside the page, writes for this machine, the fields and
-// ICON: its options are the fields' names in lower case, with dashes.
+// ICON: its options are the fields' ids.
 function brandedByCommandLine(icon, out) {
-  const options = {
-    'file-name': fields.LAUNCHER_OUTPUT_NAME, 'product-name': fields.LAUNCHER_PRODUCT_NAME,
-    'file-description': fields.LAUNCHER_DESCRIPTION, company: fields.LAUNCHER_COMPANY,
-    copyright: fields.LAUNCHER_COPYRIGHT, 'file-version': fields.LAUNCHER_FILE_VERSION,
-    'product-version': fields.LAUNCHER_PRODUCT_VERSION, rights: level, icon,
-  };
+  const options = { ...fields, rights: level, icon };
   const run = spawnSync(process.execPath, [join(dirname(args.page), 'brand.mjs'), '--machine', args.machine,
     '--out', out, ...Object.entries(options).flatMap(([option, value]) => [`--${option}`, value])], { encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`brand.mjs ended with ${run.status}: ${run.stderr}`);
@@ -88,7 +83,7 @@ try {
 
   async function open() {
     await page.goto(pageUrl, { waitUntil: 'load' });
-    await page.waitForFunction(() => document.getElementById('LAUNCHER_OUTPUT_NAME').value !== '');
+    await page.waitForFunction(() => document.getElementById('file-name').value !== '');
   }
   const status = () => page.$eval('#status', (s) => ({ text: s.textContent, error: s.classList.contains('error') }));
   const formValues = () => page.evaluate((names) => ({
@@ -98,7 +93,7 @@ try {
 
   async function chooseMachine() {
     await page.click(`#machine-${args.machine}`);
-    await page.waitForFunction(() => document.getElementById('LAUNCHER_OUTPUT_NAME').value !== '');
+    await page.waitForFunction(() => document.getElementById('file-name').value !== '');
   }
   async function fill(values) {
     await page.evaluate((values) => {
@@ -112,17 +107,17 @@ try {
       document.getElementById('status').textContent = '';
       document.getElementById('icon-previews').replaceChildren();
     });
-    await (await page.$('#LAUNCHER_ICON')).uploadFile(path);
+    await (await page.$('#icon')).uploadFile(path);
     await page.waitForFunction(() => document.querySelectorAll('#icon-previews img').length === 3
       || document.getElementById('status').classList.contains('error'));
   }
   async function openProgram(path) {
     await page.evaluate(() => {
-      document.getElementById('LAUNCHER_OUTPUT_NAME').value = '';
+      document.getElementById('file-name').value = '';
       document.getElementById('status').textContent = '';
     });
     await (await page.$('#program-file')).uploadFile(path);
-    await page.waitForFunction(() => document.getElementById('LAUNCHER_OUTPUT_NAME').value !== ''
+    await page.waitForFunction(() => document.getElementById('file-name').value !== ''
       || document.getElementById('status').classList.contains('error'));
   }
 
@@ -161,7 +156,7 @@ try {
   const previews = await page.$$eval('#icon-previews img', (images) => images.map((i) => `${i.width}x${i.height}`));
   check(previews.join() === '16x16,32x32,48x48', `the icon's previews: ${previews}`);
   const branded = await download(() => page.$eval('#download', (button) => button.click()));
-  check(branded.name === `${fields.LAUNCHER_OUTPUT_NAME}.exe`, `the download's name: ${branded.name}`);
+  check(branded.name === `${fields['file-name']}.exe`, `the download's name: ${branded.name}`);
   writeFileSync(join(args.out, 'branded.exe'), branded.bytes);
   check(!(await status()).error, `the page reports: ${(await status()).text}`);
 
@@ -187,7 +182,7 @@ try {
   console.log(`${args.machine}: opening the download again`);
   // The download, opened again: its values fill the form, and branding it unchanged
   // gives the same bytes.
-  const downloaded = join(work, `${fields.LAUNCHER_OUTPUT_NAME}.exe`);
+  const downloaded = join(work, `${fields['file-name']}.exe`);
   writeFileSync(downloaded, branded.bytes);
   await open();
   await openProgram(downloaded);
@@ -208,12 +203,12 @@ try {
   const brokenIco = join(work, 'broken.ico');
   writeFileSync(brokenIco, readFileSync(new URL('../fixtures/tool.ico', import.meta.url)).subarray(0, 40));
   const badCases = [
-    ...[['1.2.3.4.5', 'LAUNCHER_FILE_VERSION'], ['65536', 'LAUNCHER_FILE_VERSION'], ['2.x', 'LAUNCHER_PRODUCT_VERSION'],
-      ['', 'LAUNCHER_PRODUCT_VERSION'], ['1..2', 'LAUNCHER_FILE_VERSION']]
+    ...[['1.2.3.4.5', 'file-version'], ['65536', 'file-version'], ['2.x', 'product-version'],
+      ['', 'product-version'], ['1..2', 'file-version']]
       .map(([value, id]) => ({ what: `version "${value}"`, set: { [id]: value }, message: /is no version/ })),
     ...['', 'a\\b', 'a/b', 'a:b', 'a*b', 'a?b', 'a"b', 'a<b', 'a>b', 'a|b', 'tool.', 'tool ', 'CON', 'prn', 'AUX',
       'NUL.txt', 'COM1', 'com9', 'LPT1', 'lpt9.exe']
-      .map((name) => ({ what: `file name "${name}"`, set: { LAUNCHER_OUTPUT_NAME: name }, message: /file name|name Windows keeps/ })),
+      .map((name) => ({ what: `file name "${name}"`, set: { 'file-name': name }, message: /file name|name Windows keeps/ })),
     { what: 'an icon that is neither ICO nor PNG', icon: notPng, message: /must be an \.ico or a \.png/ },
     { what: 'a broken PNG', icon: brokenPng, message: /PNG picture is broken/ },
     { what: 'a broken ICO', icon: brokenIco, message: /\.ico file is broken/ },
