@@ -33,13 +33,13 @@ export function chromiumPath(path) {
   return chosen;
 }
 
-const chromium = (path) => ({
+const chromium = (path, extraArgs) => ({
   executablePath: chromiumPath(path),
   args: [
     // Chromium's sandbox cannot start as root, as set-up and CI run here.
     ...(process.platform === 'linux' && process.getuid() === 0 ? ['--no-sandbox'] : []),
     '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync',
+    '--disable-sync', ...extraArgs,
   ],
 });
 
@@ -142,11 +142,11 @@ const firefoxUnfinished = (folder, names) => names
 
 // KIND ('chromium' or 'firefox') started headless with a profile and a download folder
 // in a folder of its own, WORK, which close() removes; Chromium is the browser at
-// chromiumPath(EXECUTABLE_PATH); Firefox shows pages in COLOUR_SCHEME ('light', the
-// default, or 'dark'). download(action) gives the { name, bytes } of the one
-// download that ACTION starts, and in Chromium its url; begun() counts the downloads so
-// far, once a download has ended.
-export async function launch(kind, { viewport, executablePath, colourScheme = 'light' } = {}) {
+// chromiumPath(EXECUTABLE_PATH), given the switches CHROMIUM_ARGS too; Firefox shows
+// pages in COLOUR_SCHEME ('light', the default, or 'dark'). download(action) gives the
+// { name, bytes } of the one download that ACTION starts, and in Chromium its url;
+// begun() counts the downloads so far, once a download has ended.
+export async function launch(kind, { viewport, executablePath, chromiumArgs = [], colourScheme = 'light' } = {}) {
   const work = mkdtempSync(join(tmpdir(), `brand-page-${kind}-`));
   const downloads = join(work, 'downloads');
   mkdirSync(downloads);
@@ -154,7 +154,7 @@ export async function launch(kind, { viewport, executablePath, colourScheme = 'l
     headless: true,
     userDataDir: join(work, 'profile'),
     ...(viewport && { defaultViewport: viewport }),
-    ...(kind === 'firefox' ? firefox(downloads, colourScheme) : chromium(executablePath)),
+    ...(kind === 'firefox' ? firefox(downloads, colourScheme) : chromium(executablePath, chromiumArgs)),
   };
   let browser;
   try {
