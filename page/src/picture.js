@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT-0
 // A PNG picture made into an icon's images, in JavaScript alone, so that Node, the page
 // and every browser give the same bytes.
-import { decode, encode } from 'fast-png';
-import { unzlibSync } from 'fflate';
+import { decode } from 'fast-png';
+import { unzlibSync, zlibSync } from 'fflate';
 import { BrandingError } from './branding-error.js';
 
 // The sizes of the images of an icon made from one picture. The largest stays PNG.
@@ -21,20 +21,56 @@ export function imagesOfPicture(bytes) {
   const images = scaledToSquares(picturePixels(bytes), ICON_SIZES);
   return ICON_SIZES.map((size, i) => {
     if (size < 256) return { size, rgba: images[i] };
-    return { size, png: encode({ width: size, height: size, data: images[i], depth: 8, channels: 4 }) };
+    return { size, png: pngOfImage(size, images[i]) };
   });
+}
+
+const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+
+// A PNG file of a square RGBA image, as fast-png 8.0.0 writes it: its rows unfiltered
+// and deflated by fflate at level 3, in one IDAT chunk; the same bytes, without the
+// byte-at-a-time writing that took longer than the deflate.
+function pngOfImage(size, rgba) {
+  const rowBytes = size * 4;
+  const rows = new Uint8Array(size * (rowBytes + 1));
+  for (let y = 0; y < size; ++y) rows.set(rgba.subarray(y * rowBytes, (y + 1) * rowBytes), y * (rowBytes + 1) + 1);
+  const header = new Uint8Array(13);
+  const headerView = new DataView(header.buffer);
+  headerView.setUint32(0, size);
+  headerView.setUint32(4, size);
+  header.set([8, 6], 8); // 8 bits a sample, RGBA
+  return concatenated([Uint8Array.from(PNG_SIGNATURE), chunk(IHDR, header),
+    chunk(IDAT, zlibSync(rows, { level: 3 })), chunk(IEND, new Uint8Array(0))]);
+}
+
+// A chunk of TYPE holding DATA, with its length and checksum.
+function chunk(type, data) {
+  const bytes = new Uint8Array(data.length + 12);
+  const view = new DataView(bytes.buffer);
+  view.setUint32(0, data.length);
+  view.setUint32(4, type);
+  bytes.set(data, 8);
+  view.setUint32(data.length + 8, crc32(bytes.subarray(4, data.length + 8)));
+  return bytes;
 }
 
 // The picture of a PNG file as { width, height, rgba }: 8-bit RGBA rows, straight alpha,
 // top row first, whatever the file's colour type, bit depth and interlacing.
 export function readPicture(bytes) {
-  const { width, height, pixels, channels } = picturePixels(bytes);
-  return { width, height, rgba: channels === 4 ? pixels : rgbaOf({ width, height, depth: 8, channels, data: pixels }) };
+  const { width, height, pixels, channels, rowStart, rowStride } = picturePixels(bytes);
+  const rowBytes = width * channels;
+  let data = pixels;
+  if (rowStart !== 0 || rowStride !== rowBytes) {
+    data = new Uint8Array(rowBytes * height);
+    for (let y = 0; y < height; ++y) data.set(pixels.subarray(rowStart + y * rowStride, rowStart + y * rowStride + rowBytes), y * rowBytes);
+  }
+  return { width, height, rgba: channels === 4 ? data : rgbaOf({ width, height, depth: 8, channels, data }) };
 }
 
-// The picture of a PNG file as { width, height, pixels, channels }: its 8-bit RGB rows
-// as the file holds them (`channels` 3) where it has no transparency, else RGBA rows as
-// readPicture gives them: the scaling then needs no alpha of its own.
+// The picture of a PNG file as { width, height, pixels, channels, rowStart, rowStride }:
+// its 8-bit RGB rows (`channels` 3) where it has no transparency, else RGBA rows as
+// readPicture gives them: the scaling then needs no alpha of its own. Row y begins at
+// rowStart + y · rowStride.
 function picturePixels(bytes) {
   const header = readHeader(bytes);
   const { width, height } = header;
@@ -43,14 +79,86 @@ function picturePixels(bytes) {
   }
   let png;
   try {
+    const rows = trueColourRows(bytes, header);
+    if (rows) return rows;
     png = decodeSamples(bytes, header);
   } catch {
     throw broken();
   }
   const opaque = png.depth === 8 && png.channels === 3 && !png.transparency;
-  if (opaque) return { width, height, pixels: png.data, channels: 3 };
-  return { width, height, pixels: rgbaOf(png, header.colourType), channels: 4 };
+  const pixels = opaque ? png.data : rgbaOf(png, header.colourType);
+  const channels = opaque ? 3 : 4;
+  return { width, height, pixels, channels, rowStart: 0, rowStride: width * channels };
 }
+
+const RGB = 2;
+const RGBA = 6;
+
+// The rows of the most common PNG, 8-bit RGB with no tRNS chunk or 8-bit RGBA, not
+// interlaced, as picturePixels returns them, read here rather than by fast-png, in
+// place: the image data inflated in one call into a buffer of its known size, and each
+// row's filter undone where it lies, after its filter byte. Any other picture gives
+// undefined, for fast-png to read. Every chunk's checksum is checked (chunksOf); the
+// other chunks are not read.
+function trueColourRows(bytes, { width, height, depth, colourType }) {
+  const plain = bytes[26] === 0 && bytes[27] === 0 && bytes[28] === 0; // deflate, filters, no interlacing
+  if (depth !== 8 || (colourType !== RGB && colourType !== RGBA) || !plain) return undefined;
+  const chunks = chunksOf(bytes);
+  if (colourType === RGB && chunks.tRNS) return undefined;
+  const channels = colourType === RGB ? 3 : 4;
+  const rowStride = width * channels + 1;
+  // A row of zeros first: the row above the first, which the filters take as zeros.
+  const data = new Uint8Array(rowStride * (height + 1));
+  const image = unzlibSync(concatenated(chunks.IDAT ?? []), { out: data.subarray(rowStride) });
+  if (image.length !== rowStride * height) throw broken();
+  unfilterRows(data, rowStride, height, channels);
+  return { width, height, pixels: data, channels, rowStart: rowStride + 1, rowStride };
+}
+
+// The filters of ROWS rows undone in place, row y's filter byte at (y + 1) · stride,
+// below a row of zeros; `step` bytes a pixel. Each byte was stored less a guess made
+// from the bytes to its left, above, and above left (none left of a row's first pixel).
+// A function for each filter, each of one loop, so that each is compiled early for the
+// one kind of work it sees.
+function unfilterRows(data, stride, rows, step) {
+  for (let y = 1; y <= rows; ++y) {
+    const start = y * stride + 1;
+    const filter = data[start - 1];
+    if (filter > 4) throw broken();
+    if (filter > 0) UNFILTER[filter](data, start, start + stride - 1, stride, step);
+  }
+}
+
+const UNFILTER = [
+  undefined,
+  function unfilterSub(data, start, end, stride, step) {
+    for (let i = start + step; i < end; ++i) data[i] += data[i - step];
+  },
+  function unfilterUp(data, start, end, stride) {
+    for (let i = start; i < end; ++i) data[i] += data[i - stride];
+  },
+  function unfilterAverage(data, start, end, stride, step) {
+    for (let i = start; i < start + step; ++i) data[i] += data[i - stride] >> 1;
+    for (let i = start + step; i < end; ++i) data[i] += (data[i - step] + data[i - stride]) >> 1;
+  },
+  // Paeth's guess, of the three the nearest to left + up - upLeft, the first on a tie;
+  // at a row's first pixel, up.
+  function unfilterPaeth(data, start, end, stride, step) {
+    for (let i = start; i < start + step; ++i) data[i] += data[i - stride];
+    for (let i = start + step; i < end; ++i) {
+      const left = data[i - step];
+      const up = data[i - stride];
+      const upLeft = data[i - stride - step];
+      let toLeft = up - upLeft;
+      let toUp = left - upLeft;
+      let toUpLeft = toLeft + toUp;
+      if (toLeft < 0) toLeft = -toLeft;
+      if (toUp < 0) toUp = -toUp;
+      if (toUpLeft < 0) toUpLeft = -toUpLeft;
+      data[i] += toLeft <= toUp && toLeft <= toUpLeft ? left : toUp <= toUpLeft ? up : upLeft;
+    }
+  },
+];
 
 // The picture's samples as fast-png returns them (see rgbaOf), but one a byte below 8
 // bits. Every chunk's checksum is checked, by fast-png, by chunksOf or, for the IDAT
@@ -62,6 +170,7 @@ function decodeSamples(bytes, header) {
   return png.depth < 8 ? { ...png, data: unpacked(png.data, png.width, png.height, png.depth) } : png;
 }
 
+const IHDR = 0x49484452;
 const IDAT = 0x49444154;
 const IEND = 0x49454e44;
 
@@ -105,7 +214,7 @@ function withImageDataJoined(bytes) {
 // before a byte is allocated for it.
 function readHeader(bytes) {
   const data = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-  const isHeader = bytes.length >= 33 && data.getUint32(8) === 13 && data.getUint32(12) === 0x49484452; // "IHDR"
+  const isHeader = bytes.length >= 33 && data.getUint32(8) === 13 && data.getUint32(12) === IHDR;
   if (!isHeader) throw broken();
   const header = {
     width: data.getUint32(16),
@@ -296,7 +405,7 @@ function concatenated(parts) {
 // those at the edge before: the sums of the target row between. Every value is a whole
 // number below 2^53, which doubles hold exactly, and the sums are those of the formula
 // above, added in another order.
-function scaledToSquares({ width, height, pixels, channels }, sizes) {
+function scaledToSquares({ width, height, pixels, channels, rowStart, rowStride }, sizes) {
   const side = Math.max(width, height);
   const stride = width + 1;
   const scales = sizes.map((size) => ({
@@ -316,8 +425,9 @@ function scaledToSquares({ width, height, pixels, channels }, sizes) {
   let before = new Float64Array(stride * channels);
   for (let y = 0; y < height; ++y) {
     [before, above] = [above, before];
-    if (channels === 4) addPremultipliedRow(pixels, y * width * 4, width, before, above);
-    else addRow(pixels, y * width * 3, width, before, above);
+    const from = rowStart + y * rowStride;
+    if (channels === 4) addPremultipliedRow(pixels, from, width, before, above);
+    else addRow(pixels, from, width, before, above);
     for (const scale of scales) {
       for (; scale.nextEdge <= scale.size && scale.rows.pixel[scale.nextEdge] === y; ++scale.nextEdge) {
         reachRowEdge(scale, before, above, stride, channels, side * side);

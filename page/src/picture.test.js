@@ -171,6 +171,19 @@ test('an interlaced picture of 1, 2 or 4 bits a pixel reads as ImageMagick reads
   }
 });
 
+// picture.js reads these itself, each row's filter undone where it lies, the first
+// row's against a row of zeros above it.
+test('an 8-bit RGB or RGBA picture, every row filtered alike, reads as ImageMagick reads it', async (t) => {
+  for (const [colourType, name] of [[2, 'RGB'], [6, 'RGBA']]) {
+    for (const [type, filter] of ['None', 'Sub', 'Up', 'Average', 'Paeth'].entries()) {
+      await t.test(`${name}, every row filtered by ${filter}`, () => {
+        const png = pngFile({ ...picture(colourType, 8, { width: 31, height: 7 }), filter: () => type });
+        assert.deepEqual(readPicture(png).rgba, magickRgba(png));
+      });
+    }
+  }
+});
+
 const headerOnly = (width, height) => Uint8Array.from([
   0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a,
   ...chunk('IHDR', [...bytes32(width), ...bytes32(height), 8, 6, 0, 0, 0]),
@@ -200,9 +213,13 @@ test('a broken PNG is refused as broken, never with a library error', async (t) 
   const dataAt = (png) => png.findIndex((_, i) => String.fromCharCode(...png.subarray(i, i + 4)) === 'IDAT') + 4;
   const changed = (png, at) => Uint8Array.from(png, (byte, i) => (i === at ? byte ^ 1 : byte));
   // 13 × 5 pixels' data under a header that says 13 × 11.
-  const tooFewRows = pngFile({ ...interlacedBits, height: 5 });
-  tooFewRows.set([0, 0, 0, 11], 20);
-  tooFewRows.set(bytes32(crc32([...tooFewRows.subarray(12, 29)])), 29);
+  const tooFewRowsOf = (description) => {
+    const png = pngFile({ ...description, height: 5 });
+    png.set([0, 0, 0, 11], 20);
+    png.set(bytes32(crc32([...png.subarray(12, 29)])), 29);
+    return png;
+  };
+  const tooFewRows = tooFewRowsOf(interlacedBits);
   const twoPixels = { width: 2, height: 1, depth: 4, pixels: [[0], [5]] };
   const cutShort = (png, length) => png.subarray(0, dataAt(png) + length);
   const cases = [
@@ -216,6 +233,8 @@ test('a broken PNG is refused as broken, never with a library error', async (t) 
     { what: 'a palette index past the palette',
       bytes: pngFile({ ...twoPixels, colourType: 3, palette: [[1, 2, 3], [4, 5, 6]] }) },
     { what: 'a palette picture without a palette', bytes: pngFile({ ...twoPixels, colourType: 3 }) },
+    { what: '8-bit RGB, too few rows', bytes: tooFewRowsOf(picture(2, 8)) },
+    { what: '8-bit RGBA, too few rows', bytes: tooFewRowsOf(picture(6, 8)) },
     { what: 'interlaced 1-bit, cut short', bytes: cutShort(pngFile(interlacedBits), 12) },
     { what: 'interlaced 1-bit, too few rows', bytes: tooFewRows },
     { what: 'interlaced 1-bit, an unknown filter', bytes: pngFile({ ...interlacedBits, filter: () => 7 }) },
