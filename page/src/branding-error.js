@@ -14,7 +14,8 @@ import { wording } from './refusals.js';
  *   | 'unknownSubsystem' | 'signedProgram' | 'carriesSymbolTable' | 'resourcesBroken' | 'notOneOfOurs'
  *   | 'versionInfoBroken' | 'manifestBroken' | 'manifestWithoutLevel' | 'programIconBroken' | 'notAnIcon'
  *   | 'iconFileBroken' | 'pictureBroken' | 'pictureTooLarge' | 'noFileName' | 'badFileNameCharacter'
- *   | 'badFileNameEnd' | 'reservedFileName' | 'badVersion' | 'badLevel' | 'noProgramChosen'
+ *   | 'badFileNameEnd' | 'reservedFileName' | 'badVersion' | 'badLevel' | 'badVersionLanguage'
+ *   | 'noProgramChosen'
  *   | 'fileUnreadable' | 'fileUnwritable' | 'droppedFileUnreadable' | 'droppedOneOfEach'
  *   | 'droppedPictureRefused' | 'droppedFileUnknown'} RefusalCode
  */

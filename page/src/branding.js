@@ -11,8 +11,9 @@ import {
   MACHINES, checkIconFile, checkProgram, checkSumOffset, checkVersionResource, programMachine, sectionTableOffset,
 } from './file-layout.js';
 import { ICON_SIZES, imagesOfPicture } from './picture.js';
+import { VERSION_LANGUAGES, VERSION_LANGUAGE_TAGS, versionLanguageOfId, versionLanguageOfTag } from './version-languages.js';
 
-export { BrandingError, ICON_SIZES, MACHINES, hasPngSignature, programMachine };
+export { BrandingError, ICON_SIZES, MACHINES, VERSION_LANGUAGES, hasPngSignature, programMachine };
 
 // The rights a program can ask Windows for, in its manifest; the first is the default.
 export const EXECUTION_LEVELS = ['asInvoker', 'highestAvailable', 'requireAdministrator'];
@@ -39,10 +40,11 @@ function reading(code, read) {
   }
 }
 
-// A program read: its machine, the parsed image and resources, the version information,
-// the manifest's text, the icon (group 1 as an .ico file, or null), and the overlay: the
-// bytes after the image, which pe-library would copy as they are. They are kept apart,
-// so that reading and branding take no longer for hundreds of megabytes of them.
+// A program read: its machine, the parsed image and resources, the version information
+// (its resource entry and its language), the manifest's text, the icon (group 1 as an
+// .ico file, or null) and its language, and the overlay: the bytes after the image, which
+// pe-library would copy as they are. They are kept apart, so that reading and branding
+// take no longer for hundreds of megabytes of them.
 function openProgram(bytes) {
   const { machine, imageEnd } = checkProgram(bytes);
   const exe = reading('programBroken', () => NtExecutable.from(bytes.subarray(0, imageEnd)));
@@ -57,12 +59,32 @@ function openProgram(bytes) {
   }
   checkVersionResource(new Uint8Array(version.bin));
   const versionInfo = reading('versionInfoBroken', () => Resource.VersionInfo.fromEntries([version])[0]);
-  const language = version.lang;
+  const iconLanguage = iconLanguageOf(resources);
   return {
-    machine, exe, resources, versionInfo, manifest, language, overlay: bytes.subarray(imageEnd),
+    machine, exe, resources, version, versionInfo, manifest, language: version.lang, iconLanguage,
+    overlay: bytes.subarray(imageEnd),
     manifestText: reading('manifestBroken', () => decodeManifest(manifest)),
-    icon: reading('programIconBroken', () => iconOf(resources, language)),
+    icon: reading('programIconBroken', () => iconOf(resources, iconLanguage)),
   };
+}
+
+// The language of the icon, apart from the version information's, which branding may
+// change: that of the program's group 1, the first where it has several, so that the
+// icon is replaced where it is and no second group 1 appears; for a program with none,
+// the builds' own, English (United States), whatever the version information's language,
+// so that the same branding gives the same bytes however many times it was branded.
+function iconLanguageOf(resources) {
+  const group = resources.entries.find((e) => e.type === RT_GROUP_ICON && e.id === ICON_GROUP);
+  return group ? group.lang : VERSION_LANGUAGES[0].id;
+}
+
+// The Windows language id of TAG, one of VERSION_LANGUAGES, or null where none is given,
+// which keeps the program's; throws for a tag that is not in the list.
+function versionLanguageId(tag) {
+  if (tag === undefined || tag === null) return null;
+  const found = versionLanguageOfTag(tag);
+  if (!found) throw new BrandingError('badVersionLanguage', { language: tag, languages: [...VERSION_LANGUAGE_TAGS] });
+  return found.id;
 }
 
 // A version of one to four numbers from 0 to 65535, as its four numbers.
@@ -170,7 +192,10 @@ function iconOf(resources, language) {
   return new Uint8Array(icon.generate());
 }
 
-// A program's branding: its machine, its version strings, versions, level and icon.
+// A program's branding: its machine, its version strings, versions, level and icon, and
+// the language of its version information: versionLanguage, its tag where it is one of
+// VERSION_LANGUAGES, else null, which branding keeps as it is; versionLanguageId, its
+// Windows language id, whichever it is.
 export function readProgram(bytes) {
   const { machine, versionInfo, manifestText, language, icon } = openProgram(bytes);
   const strings = versionInfo.getStringValues(stringLanguage(versionInfo, language));
@@ -184,6 +209,8 @@ export function readProgram(bytes) {
     productVersion: versionText(fixed.productVersionMS, fixed.productVersionLS),
     level,
     icon,
+    versionLanguage: versionLanguageOfId(language)?.tag ?? null,
+    versionLanguageId: language,
   };
 }
 
@@ -256,7 +283,9 @@ function writeSectionNames(bytes, sections) {
 }
 
 // The program branded: { name, strings: { ProductName, ... }, fileVersion,
-// productVersion, level, icon (an .ico file's bytes, or null to keep the program's) }.
+// productVersion, level, icon (an .ico file's bytes, or null to keep the program's),
+// versionLanguage (a tag of VERSION_LANGUAGES, or undefined or null to keep the
+// program's) }.
 // The overlay follows the branded image as it was, at an offset on the file alignment
 // as pe-library puts it; the checksum covers them both.
 export function brandProgram(bytes, branding) {
@@ -277,16 +306,21 @@ export function brandedSize(bytes, branding) {
 
 // The program's image branded, without its checksum, and its overlay.
 function brandImage(bytes, branding) {
-  const { exe, resources, versionInfo, manifest, manifestText, language, overlay } = openProgram(bytes);
+  const { exe, resources, version, versionInfo, manifest, manifestText, language, iconLanguage, overlay } =
+    openProgram(bytes);
   const name = checkFileName(branding.name);
   const fileVersion = parseVersion(branding.fileVersion);
   const productVersion = parseVersion(branding.productVersion);
   const level = checkLevel(branding.level);
+  const versionLanguage = versionLanguageId(branding.versionLanguage);
 
+  const ownTable = stringLanguage(versionInfo, language);
+  const table = versionLanguage === null ? ownTable
+    : moveVersionInfo(resources, version, versionInfo, ownTable, versionLanguage);
   // The versions first: setting them writes their strings too, which are set after.
-  versionInfo.setFileVersion(...fileVersion, language);
-  versionInfo.setProductVersion(...productVersion, language);
-  versionInfo.setStringValues(stringLanguage(versionInfo, language), {
+  versionInfo.setFileVersion(...fileVersion, table.lang);
+  versionInfo.setProductVersion(...productVersion, table.lang);
+  versionInfo.setStringValues(table, {
     ...branding.strings,
     FileVersion: fileVersion.join('.'),
     ProductVersion: productVersion.join('.'),
@@ -297,8 +331,8 @@ function brandImage(bytes, branding) {
 
   if (branding.icon) {
     const images = readIconFile(branding.icon).icons.map((item) => item.data);
-    // In the program's language: a group of another language would be a second group 1.
-    Resource.IconGroupEntry.replaceIconsForResource(resources.entries, ICON_GROUP, language, images);
+    // In the icon's own language: a group of another language would be a second group 1.
+    Resource.IconGroupEntry.replaceIconsForResource(resources.entries, ICON_GROUP, iconLanguage, images);
   }
 
   const levelPattern = /(<requestedExecutionLevel\s+level=")[^"]*(")/;
@@ -312,6 +346,25 @@ function brandImage(bytes, branding) {
   const image = new Uint8Array(exe.generate());
   writeSectionNames(image, exe.getAllSections());
   return { image, overlay };
+}
+
+// The version information moved into LANGUAGE, a Windows language id: its resource
+// entry, its string TABLE (the first, { lang, codepage }, its code page kept) and its
+// Translation, the first of them, which Explorer shows. The old entry, table and
+// translation are taken away, so that none is left behind: Windows' version API reads
+// the strings of the language that the Translation names. Returns the table moved.
+function moveVersionInfo(resources, version, versionInfo, table, language) {
+  const moved = { lang: language, codepage: table.codepage };
+  // outputToResourceEntries replaces the entry of the same language, and adds any other.
+  resources.entries.splice(resources.entries.indexOf(version), 1);
+  versionInfo.lang = language;
+  const values = versionInfo.getStringValues(table);
+  versionInfo.removeAllStringValues(table, false);
+  versionInfo.setStringValues(moved, values, false);
+  const same = (a) => (b) => a.lang === b.lang && a.codepage === b.codepage;
+  const others = versionInfo.getAvailableLanguages().filter((t) => !same(table)(t) && !same(moved)(t));
+  versionInfo.replaceAvailableLanguages([moved, ...others]);
+  return moved;
 }
 
 // A megabyte of 32-bit words adds up to less than 2^53, where a Number is still exact.

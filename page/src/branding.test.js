@@ -15,6 +15,7 @@ import {
   asLibrary, asSigned, dataDirectory, withAppended, withSubsystem, withSymbolTable,
 } from '../../tests/page/other-programs.mjs';
 import { peCheckSum, storedCheckSum } from '../../tests/page/pe-checksum.mjs';
+import { VERSION_LANGUAGES, VERSION_LANGUAGE_TAGS } from './version-languages.js';
 
 const programs = (process.env.LAUNCHER_TEST_PROGRAMS ?? '').split(':').filter(Boolean)
   .map((path) => ({ path, bytes: new Uint8Array(readFileSync(path)) }));
@@ -57,6 +58,46 @@ function withoutCheckSum(program) {
 }
 
 const resourcesOf = (bytes) => NtExecutableResource.from(NtExecutable.from(bytes)).entries;
+const RT_ICON = 3;
+const RT_GROUP_ICON = 14;
+const RT_VERSION = 16;
+const ENGLISH_US = 0x0409;
+// Each resource of TYPE as [id, language].
+const namesOf = (bytes, type) => resourcesOf(bytes).filter((e) => e.type === type).map((e) => [e.id, e.lang]);
+
+// A block of a version resource, read as Windows' version API reads it, apart from
+// resedit: its key, its value's bytes, and the blocks it holds.
+function versionBlock(bytes, at = 0) {
+  const data = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const align4 = (offset) => (offset + 3) & ~3;
+  const end = at + data.getUint16(at, true);
+  const isText = data.getUint16(at + 4, true) === 1;
+  let key = '';
+  let i = at + 6;
+  for (; data.getUint16(i, true) !== 0; i += 2) key += String.fromCharCode(data.getUint16(i, true));
+  const valueStart = align4(i + 2);
+  const valueEnd = valueStart + data.getUint16(at + 2, true) * (isText ? 2 : 1);
+  const children = [];
+  for (let child = align4(valueEnd); child < end; child = align4(child + data.getUint16(child, true))) {
+    children.push(versionBlock(bytes, child));
+  }
+  return { key, value: bytes.subarray(valueStart, valueEnd), children };
+}
+// The version information's string tables, by key ("041104b0"), and its Translation, as
+// [language, code page] pairs.
+function versionLanguagesOf(bytes) {
+  const [version] = resourcesOf(bytes).filter((e) => e.type === RT_VERSION);
+  const root = versionBlock(new Uint8Array(version.bin));
+  const child = (block, key) => block.children.find((c) => c.key === key);
+  const translation = child(child(root, 'VarFileInfo'), 'Translation').value;
+  const words = new DataView(translation.buffer, translation.byteOffset, translation.byteLength);
+  return {
+    tables: child(root, 'StringFileInfo').children.map((table) => table.key.toLowerCase()),
+    translation: Array.from({ length: translation.length / 2 }, (_, i) => words.getUint16(i * 2, true)),
+  };
+}
+// The string table's key of a language, with the Unicode code page, 1200.
+const tableKey = (id) => `${id.toString(16).padStart(4, '0')}04b0`;
 const sectionNames = (bytes) => NtExecutable.from(bytes).getAllSections().map((s) => s.info.name);
 const text = (bytes) => new TextDecoder().decode(bytes);
 
@@ -113,7 +154,7 @@ for (const { bytes } of programs) {
     assert.equal(read.level, 'requireAdministrator');
   });
 
-  test(`${machine}: the icon is group 1 in the program's language, with the icon file's images`, () => {
+  test(`${machine}: the icon is group 1 in its own language, with the icon file's images`, () => {
     const entries = resourcesOf(brandProgram(bytes, branding));
     const groups = entries.filter((e) => e.type === 14);
     assert.deepEqual(groups.map((g) => [g.id, g.lang]), [[1, 1033]]);
@@ -160,12 +201,50 @@ for (const { bytes } of programs) {
   });
 
   test(`${machine}: branding again with what it reads back changes no byte`, () => {
-    const branded = brandProgram(bytes, branding);
-    const read = readProgram(branded);
-    const again = brandProgram(branded, { ...read, icon: read.icon });
-    assert.deepEqual(again, branded);
-    assert.deepEqual(brandProgram(branded, { ...read, icon: null }), branded);
-    assert.deepEqual(brandProgram(bytes, branding), branded);
+    for (const versionLanguage of [undefined, 'ja-JP']) {
+      const branded = brandProgram(bytes, { ...branding, versionLanguage });
+      const read = readProgram(branded);
+      const again = brandProgram(branded, { ...read, icon: read.icon });
+      assert.deepEqual(again, branded, versionLanguage);
+      assert.deepEqual(brandProgram(branded, { ...read, icon: null }), branded, versionLanguage);
+      assert.deepEqual(brandProgram(bytes, { ...branding, versionLanguage }), branded, versionLanguage);
+      // A language not given keeps the program's.
+      assert.deepEqual(brandProgram(branded, branding), branded, versionLanguage);
+    }
+  });
+
+  test(`${machine}: the version information in each language, alone, and the icon in its own`, async (t) => {
+    const english = brandProgram(bytes, branding);
+    for (const { tag, id } of VERSION_LANGUAGES.filter((l) => ['en-US', 'ja-JP', 'zh-CN', 'es-ES'].includes(l.tag))) {
+      await t.test(tag, () => {
+        const branded = brandProgram(bytes, { ...branding, versionLanguage: tag });
+        const read = readProgram(branded);
+        assert.deepEqual([read.versionLanguage, read.versionLanguageId], [tag, id]);
+        assert.deepEqual(read.strings, readProgram(english).strings);
+        assert.equal(brandedSize(bytes, { ...branding, versionLanguage: tag }), branded.length);
+        // One version resource, one string table and one translation, all in the language.
+        assert.deepEqual(namesOf(branded, RT_VERSION), [[1, id]]);
+        assert.deepEqual(versionLanguagesOf(branded), { tables: [tableKey(id)], translation: [id, 1200] });
+        // The icon stays where it was: no second group 1, no image of another language.
+        assert.deepEqual(namesOf(branded, RT_GROUP_ICON), [[1, ENGLISH_US]]);
+        assert.ok(namesOf(branded, RT_ICON).every(([, lang]) => lang === ENGLISH_US));
+        assert.deepEqual(readProgram(branded).icon, readProgram(english).icon);
+      });
+    }
+    assert.deepEqual(brandProgram(bytes, { ...branding, versionLanguage: 'en-US' }), english,
+      'the builds\' own language, given, is as good as none');
+  });
+
+  test(`${machine}: branding a copy again in another language gives the bytes of branding the program so`, () => {
+    for (const icon of [toolIcon, null]) {
+      for (const languages of [['ja-JP', 'zh-CN'], ['ja-JP', 'en-US'], ['en-US', 'ko-KR', 'de-DE', 'ja-JP'],
+        ['zh-TW', undefined]]) {
+        const last = languages.findLast((language) => language !== undefined);
+        const copy = languages.reduce((program, versionLanguage) =>
+          brandProgram(program, { ...branding, icon, versionLanguage }), bytes);
+        assert.deepEqual(copy, brandProgram(bytes, { ...branding, icon, versionLanguage: last }), languages.join(' then '));
+      }
+    }
   });
 
   test(`${machine}: a signed program is refused`, () => {
@@ -224,6 +303,59 @@ test('a file that is no Windows program for x86, x64 or ARM64 is refused', () =>
     programs[0].bytes.subarray(0, 100)]) {
     assert.throws(() => readProgram(bytes), (error) => error instanceof BrandingError
       && /not a Windows program for x86, x64 or ARM64/.test(error.message));
+  }
+});
+
+// The program with its version information in language ID, as another tool writes it:
+// its resource, its string table and its translation.
+function withVersionLanguage(bytes, id) {
+  const exe = NtExecutable.from(bytes);
+  const resources = NtExecutableResource.from(exe);
+  const [info] = Resource.VersionInfo.fromEntries(resources.entries);
+  const [table] = info.getAllLanguagesForStringValues();
+  const values = info.getStringValues(table);
+  info.removeAllStringValues(table);
+  info.setStringValues({ lang: id, codepage: 1200 }, values);
+  resources.entries = resources.entries.filter((e) => e.type !== RT_VERSION);
+  info.lang = id;
+  info.outputToResourceEntries(resources.entries);
+  resources.outputResource(exe);
+  return new Uint8Array(exe.generate());
+}
+
+test('a program in a language not in the list reads as it is, keeps it, and is branded into one of the list', () => {
+  const frenchCanadian = 0x0c0c;
+  for (const [id, tag] of [[frenchCanadian, null], [0, null], [0x0411, 'ja-JP']]) {
+    const program = withVersionLanguage(programs[0].bytes, id);
+    const read = readProgram(program);
+    assert.deepEqual([read.versionLanguage, read.versionLanguageId], [tag, id]);
+    const kept = brandProgram(program, branding);
+    assert.deepEqual(namesOf(kept, RT_VERSION), [[1, id]]);
+    assert.deepEqual(versionLanguagesOf(kept), { tables: [tableKey(id)], translation: [id, 1200] });
+    assert.deepEqual(brandProgram(kept, { ...readProgram(kept), icon: null }), kept);
+    assert.deepEqual(brandProgram(program, { ...branding, versionLanguage: 'de-DE' }),
+      brandProgram(programs[0].bytes, { ...branding, versionLanguage: 'de-DE' }));
+  }
+});
+
+test('version languages: a tag of the list, as it is, and nothing else', () => {
+  const tags = VERSION_LANGUAGE_TAGS;
+  assert.equal(tags[0], 'en-US', 'the builds\' own language first, the default');
+  assert.equal(new Set(tags).size, tags.length);
+  assert.equal(new Set(VERSION_LANGUAGES.map((l) => l.id)).size, tags.length);
+  for (const { tag, id, name } of VERSION_LANGUAGES) {
+    // A LANGID: a primary language in its low 10 bits, a sublanguage in its high 6, neither 0.
+    assert.ok(Number.isInteger(id) && id > 0 && id <= 0xffff && (id & 0x3ff) !== 0 && id >> 10 !== 0, tag);
+    assert.equal(Intl.getCanonicalLocales(tag)[0], tag);
+    assert.match(name, /^[A-Z][a-z]+ \(.+\)$/, tag);
+  }
+  for (const bad of ['ja', 'ja-jp', 'JA-JP', 'ja_JP', ' ja-JP', 'en', '', 'x-klingon', 0x0411, 1041, {}, true]) {
+    for (const make of [brandProgram, brandedSize]) {
+      assert.throws(() => make(programs[0].bytes, { ...branding, versionLanguage: bad }), (error) =>
+        error instanceof BrandingError && error.code === 'badVersionLanguage'
+        && error.values.language === bad && error.values.languages.join() === tags.join(),
+      `${make.name}: ${JSON.stringify(bad)}`);
+    }
   }
 });
 

@@ -43,6 +43,7 @@ export const ENGLISH = {
     badVersion: '"{version}" is no version: give one to four numbers from 0 to 65535, with dots between them, '
       + 'such as 2.1.0.0.',
     badLevel: '"{level}" is no level of rights: give {levels}.',
+    badVersionLanguage: '"{language}" is no language of the version information: give {languages}.',
     // The page's form, and the files of the command line.
     noProgramChosen: 'Choose a program above, or open one.',
     fileUnreadable: 'The {file} "{path}" cannot be read: {reason}.',

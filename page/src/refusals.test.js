@@ -18,6 +18,7 @@ import { brandProgram, readProgram } from './branding.js';
 import { readUserFile, writeWhole } from './cli.js';
 import { HEAD_BYTES, destinationOf } from './dropped-files.js';
 import { ENGLISH, placeholders, wording } from './refusals.js';
+import { VERSION_LANGUAGE_TAGS } from './version-languages.js';
 import {
   asLibrary, asSigned, dataDirectory, withSubsystem, withSymbolTable,
 } from '../../tests/page/other-programs.mjs';
@@ -133,6 +134,11 @@ const REFUSALS = [
   ['badLevel', 'a level that is none', () => brandProgram(program, { ...readProgram(program), icon: null, level: 'root' }),
     { level: 'root', levels: LEVELS },
     '"root" is no level of rights: give asInvoker, highestAvailable or requireAdministrator.'],
+  // Likewise a version language that is not in the list.
+  ['badVersionLanguage', 'a language that is none',
+    () => brandProgram(program, { ...readProgram(program), icon: null, versionLanguage: 'ja' }),
+    { language: 'ja', languages: VERSION_LANGUAGE_TAGS },
+    `"ja" is no language of the version information: give ${VERSION_LANGUAGE_TAGS.slice(0, -1).join(', ')} or sv-SE.`],
   // page.js refuses so where no program is chosen: the page alone, which Node does not run.
   ['noProgramChosen', 'no program chosen on the page', () => { throw new BrandingError('noProgramChosen'); }, {},
     'Choose a program above, or open one.'],
