@@ -15,14 +15,16 @@
 // home (https://github.com/OWNER/NAME), its repository, homepage and issues. --metafile
 // writes esbuild's account of the page's inputs.
 import { createHash } from 'node:crypto';
-import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import { build } from 'esbuild';
+import { build, transform } from 'esbuild';
 import { bundledPackages } from './licences.mjs';
 import { programMachine } from './src/branding.js';
-import { embeddedProgram } from './src/embedded-programs.js';
+import { embeddedProgram, packed } from './src/embedded-programs.js';
+import { filled } from './src/languages.js';
+import english from './src/languages/en.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const USAGE = 'usage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html [--cli-out brand.mjs]\n'
@@ -51,13 +53,22 @@ function readOptions(args) {
   return complete ? { ...values, programs: positionals } : undefined;
 }
 
-// What every output carries, as JSON: the branding fields, each level with its sentence
-// from the guide, and the programs.
+// What every output carries: the branding fields, each level with its sentence from the
+// guide, and the programs.
 function pageData({ fields: fieldsFile, guide, programs }) {
   const { fields, executionLevels } = JSON.parse(readFileSync(fieldsFile, 'utf8'));
-  const data = { fields, levels: levelsFromGuide(guide, executionLevels), programs: embeddedPrograms(programs) };
-  // "<" escaped, since the page holds the data inside a script element.
-  return JSON.stringify(data).replace(/</g, '\\u003c');
+  return { fields, levels: levelsFromGuide(guide, executionLevels), programs: embeddedPrograms(programs) };
+}
+
+// DATA as JSON, with "<" escaped, since the page holds its data inside a script element.
+const dataJson = (data) => JSON.stringify(data).replace(/</g, '\\u003c');
+
+// The page's languages but English, which its code holds: each a file of src/languages/,
+// so that adding a file adds a language. Together they compress to under half.
+async function packedLanguages() {
+  const files = readdirSync(join(here, 'src/languages')).filter((file) => file.endsWith('.js') && file !== 'en.js').sort();
+  const catalogues = await Promise.all(files.map(async (file) => (await import(`./src/languages/${file}`)).default));
+  return packed(new TextEncoder().encode(JSON.stringify(catalogues)));
 }
 
 // The guide lists each level as "    LEVEL[, the default]: sentence", continued on lines
@@ -88,7 +99,8 @@ function embeddedPrograms(paths) {
 
 // What runs each output: the page in browsers, brand.mjs and the package in Node 18.3 or later.
 const TARGETS = {
-  browser: { platform: 'browser', format: 'iife', target: 'es2020' },
+  // UTF-8, not escapes: the page's Chinese and Japanese take half the bytes.
+  browser: { platform: 'browser', format: 'iife', target: 'es2020', charset: 'utf8' },
   node: { platform: 'node', format: 'esm', target: 'node18' },
 };
 
@@ -97,7 +109,7 @@ function generatedModules(data) {
   const commandEntry = (naming) => 'import data from \'launcher:page-data\';\nimport { main } from \'./cli.js\';\n'
     + `process.exitCode = main(data, process.argv.slice(2), ${JSON.stringify(naming)});\n`;
   const modules = {
-    'page-data': { contents: data, loader: 'json' },
+    'page-data': { contents: dataJson(data), loader: 'json' },
     'brand.mjs': { contents: commandEntry({ name: 'brand.mjs', run: 'node brand.mjs' }) },
     command: { contents: `#!/usr/bin/env node\n${commandEntry({ name: commandName, run: `npx ${commandName}` })}` },
   };
@@ -112,6 +124,20 @@ function generatedModules(data) {
   };
 }
 
+// resedit and pe-library do nothing as their modules load, but do not say so: marked
+// free of side effects, the parts that branding never calls (signing, MUI) are left out.
+const QUIET_PACKAGES = /[\\/]node_modules[\\/](resedit|pe-library)[\\/]/;
+const quietPackages = {
+  name: 'quiet-packages',
+  setup(bundling) {
+    bundling.onResolve({ filter: /.*/ }, async ({ path, pluginData, ...how }) => {
+      if (pluginData?.quiet || path.startsWith('launcher:') || how.namespace !== 'file') return undefined;
+      const resolved = await bundling.resolve(path, { ...how, pluginData: { quiet: true } });
+      return QUIET_PACKAGES.test(resolved.path) ? { ...resolved, sideEffects: false } : resolved;
+    });
+  },
+};
+
 // Every output is bundled by this one configuration: only what runs it differs, and the
 // package's (MORE) split of its two entries' shared code into lib/.
 function bundle(data, target, entryPoints, more = {}) {
@@ -122,7 +148,7 @@ function bundle(data, target, entryPoints, more = {}) {
     metafile: true,
     absWorkingDir: here,
     logLevel: 'warning',
-    plugins: [generatedModules(data)],
+    plugins: [generatedModules(data), quietPackages],
     ...TARGETS[target],
     entryPoints,
     ...more,
@@ -130,11 +156,12 @@ function bundle(data, target, entryPoints, more = {}) {
 }
 
 async function makePage(data, out, metafileOut) {
+  const languages = await packedLanguages();
   const { outputFiles: [output], metafile } = await bundle(data, 'browser', ['./src/page.js']);
   if (metafileOut) writeFileSync(metafileOut, JSON.stringify(metafile, null, 2));
   // A script element ends at the first "</script": none may stand inside it.
   const script = output.text.replace(/<\/(script)/gi, '<\\/$1');
-  const style = readFileSync(join(here, 'src/page.css'), 'utf8');
+  const { code: style } = await transform(readFileSync(join(here, 'src/page.css'), 'utf8'), { loader: 'css', minify: true });
   const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
   const policy = [
     "default-src 'none'",
@@ -144,21 +171,34 @@ async function makePage(data, out, metafileOut) {
     "form-action 'none'",
     "base-uri 'none'",
   ].join('; ');
-  const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-  const notice = (title, licence) =>
-    `<details><summary>${escapeHtml(title)}</summary><pre>${escapeHtml(licence)}</pre></details>`;
+  const notice = (summary, licence) => `<details>${summary}<pre>${escapeHtml(licence)}</pre></details>`;
   const licences = [
-    notice('This page and the launcher: MIT No Attribution', ownLicence().trim()),
-    '<p>The page carries these packages, each under its own licence:</p>',
-    ...bundledPackages(metafile, here).map(({ name, version, licence }) => notice(`${name} ${version}`, licence)),
+    notice('<summary data-words="ownLicence" data-licence="MIT No Attribution"></summary>', ownLicence().trim()),
+    '<p data-words="bundledLicences"></p>',
+    ...bundledPackages(metafile, here).map(({ name, version, licence }) =>
+      notice(`<summary>${escapeHtml(`${name} ${version}`)}</summary>`, licence)),
   ].join('\n');
   const page = readFileSync(join(here, 'src/brand.html'), 'utf8')
     .replace('{{policy}}', () => policy)
     .replace('{{style}}', () => style)
-    .replace('{{data}}', () => data)
-    .replace('{{script}}', () => script)
-    .replace('{{licences}}', () => licences);
+    .replace('{{licences}}', () => licences)
+    .replace(WORDED_ELEMENT, (_, start, tag, key, rest, end) => `${start}${key}${rest}${escapeHtml(englishWords(key, rest))}${end}`)
+    .replace('{{data}}', () => dataJson({ ...data, languages }))
+    .replace('{{script}}', () => script);
   writeFileSync(out, page);
+}
+
+const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
+// An empty element of the template whose words are those of a catalogue's KEY (brand.html).
+const WORDED_ELEMENT = /(<(\w+)[^>]*?\sdata-words=")([\w.]+)("[^>]*>)(<\/\2>)/g;
+
+// The English words of KEY, filled from the data- attributes in ATTRIBUTES, which the
+// page fills the same way in whichever language.
+function englishWords(key, attributes) {
+  const [section, name] = key.includes('.') ? key.split('.') : ['page', key];
+  const values = Object.fromEntries([...attributes.matchAll(/\sdata-(\w+)="([^"]*)"/g)].map(([, n, v]) => [n, v]));
+  return filled(english[section][name], values);
 }
 
 // The notice of each package that a bundle holds, as lines: its name and version, then

@@ -105,7 +105,7 @@ test('the page\'s Licences section carries the notice of every package bundled i
   assert.ok(footer, 'the page has a footer');
   assert.match(footer, /<h2\b[^>]*>Licences<\/h2>/);
   // Each notice: the title, then the licence's text.
-  const notices = [...footer.matchAll(/<summary>([^<]*)<\/summary><pre>([^<]*)<\/pre>/g)]
+  const notices = [...footer.matchAll(/<summary\b[^>]*>([^<]*)<\/summary><pre>([^<]*)<\/pre>/g)]
     .map(([, title, text]) => ({ title: unescape(title), text: unescape(text) }));
   const [project, ...packages] = notices;
   assert.match(project.title, /MIT No Attribution/);

@@ -1,19 +1,26 @@
 // SPDX-FileCopyrightText: 2026 Launcher contributors
 // SPDX-License-Identifier: MIT-0
-// The programs that brand.html, brand.mjs and the npm package carry: each compressed
-// (zlib, RFC 1950), then in base64. Compressed, no program's header stands in them,
-// in the clear or in base64, for a scanner to take them for a smuggled program.
+// What brand.html, brand.mjs and the npm package carry packed: each compressed (zlib,
+// RFC 1950), then in base64. The programs: compressed, no program's header stands in
+// them, in the clear or in base64, for a scanner to take them for a smuggled program.
+// And the page's languages but English, which compress to under half.
 import { unzlibSync, zlibSync } from 'fflate';
 
-// Fixed, so that the same program gives the same text on every build.
+// Fixed, so that the same bytes give the same text on every build.
 const LEVEL = 9;
 
-// A program as its carrier holds it: { machine, compressed }.
-export function embeddedProgram(machine, bytes) {
+// BYTES packed, as text.
+export function packed(bytes) {
   let text = '';
   for (const byte of zlibSync(bytes, { level: LEVEL })) text += String.fromCharCode(byte);
-  return { machine, compressed: btoa(text) };
+  return btoa(text);
 }
 
+// The bytes that packed gave TEXT of.
+export const unpacked = (text) => unzlibSync(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+
+// A program as its carrier holds it: { machine, compressed }.
+export const embeddedProgram = (machine, bytes) => ({ machine, compressed: packed(bytes) });
+
 // The bytes of a program that embeddedProgram gave.
-export const programBytes = ({ compressed }) => unzlibSync(Uint8Array.from(atob(compressed), (c) => c.charCodeAt(0)));
+export const programBytes = ({ compressed }) => unpacked(compressed);

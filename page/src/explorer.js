@@ -1,19 +1,21 @@
 // SPDX-FileCopyrightText: 2026 Launcher contributors
 // SPDX-License-Identifier: MIT-0
 // What Windows Explorer shows of a branded program: the rows of the Details tab of its
-// Properties, from the form's branding and the size of the file it makes. Free of the
-// page, so that Node tests it.
+// Properties, from the form's branding and the size of the file it makes, in the words
+// of a Windows in the page's language. Free of the page, so that Node tests it.
 import { BrandingError, parseVersion } from './branding.js';
+import { filled } from './languages.js';
+import english from './languages/en.js';
 
 const UNITS = ['KB', 'MB', 'GB', 'TB', 'PB', 'EB'];
 
 const withThousands = (count) => String(count).replace(/\B(?=(\d{3})+$)/g, ',');
 
-// A file's size as its Properties give it, in U.S. English: three significant digits,
-// cut rather than rounded, in units of 1024, as StrFormatByteSize writes them, then the
-// exact count of bytes.
-export function windowsSize(bytes) {
-  const exact = `${withThousands(bytes)} bytes`;
+// A file's size as its Properties give it: three significant digits, cut rather than
+// rounded, in units of 1024, as StrFormatByteSize writes them, then the exact count of
+// bytes, in the words of BYTES_WORDS ("{count} bytes").
+export function windowsSize(bytes, bytesWords = english.explorer.bytes) {
+  const exact = filled(bytesWords, { count: withThousands(bytes) });
   if (bytes < 1024) return `${exact} (${exact})`;
   let unit = 0;
   // Windows writes 1000 KB and above as 0.97 MB and on, never as four digits.
@@ -35,18 +37,19 @@ export function shownVersion(text) {
   }
 }
 
-// The Details tab's rows, in its order, each { name, value }. SIZE is null where the
+// The Details tab's rows, in its order, each { name, value }, in the words of CATALOGUE
+// (languages/): its explorer's and its versionLanguages' names. SIZE is null where the
 // branding cannot be made.
-export function explorerDetails({ strings, fileVersion, productVersion }, size) {
+export function explorerDetails({ strings, fileVersion, productVersion, versionLanguage }, size, catalogue = english) {
+  const { explorer, versionLanguages } = catalogue;
   return [
-    ['File description', strings.FileDescription ?? ''],
-    ['Type', 'Application'],
-    ['File version', shownVersion(fileVersion)],
-    ['Product name', strings.ProductName ?? ''],
-    ['Product version', shownVersion(productVersion)],
-    ['Copyright', strings.LegalCopyright ?? ''],
-    ['Size', size === null ? '—' : windowsSize(size)],
-    // Branding keeps the version information's language, which is U.S. English in ours.
-    ['Language', 'English (United States)'],
+    [explorer.fileDescription, strings.FileDescription ?? ''],
+    [explorer.type, explorer.application],
+    [explorer.fileVersion, shownVersion(fileVersion)],
+    [explorer.productName, strings.ProductName ?? ''],
+    [explorer.productVersion, shownVersion(productVersion)],
+    [explorer.copyright, strings.LegalCopyright ?? ''],
+    [explorer.size, size === null ? '—' : windowsSize(size, explorer.bytes)],
+    [explorer.language, versionLanguages[versionLanguage] ?? versionLanguage],
   ].map(([name, value]) => ({ name, value }));
 }

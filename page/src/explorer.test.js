@@ -9,6 +9,8 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { brandProgram, readProgram } from './branding.js';
 import { explorerDetails, shownVersion, windowsSize } from './explorer.js';
+import japanese from './languages/ja.js';
+import chinese from './languages/zh-Hans.js';
 
 const programs = (process.env.LAUNCHER_TEST_PROGRAMS ?? '').split(':').filter(Boolean)
   .map((path) => ({ path, bytes: new Uint8Array(readFileSync(path)) }));
@@ -63,6 +65,7 @@ const branding = {
   productVersion: '7.8.9',
   level: 'asInvoker',
   icon: null,
+  versionLanguage: 'en-US',
 };
 
 test('the Details tab\'s rows, in its order, and a dash for a size that cannot be made', () => {
@@ -82,6 +85,21 @@ test('the Details tab\'s rows, in its order, and a dash for a size that cannot b
     'File description': '', Type: 'Application', 'File version': '2.x', 'Product name': '',
     'Product version': '7.8.9.0', Copyright: '', Size: '—', Language: 'English (United States)',
   });
+});
+
+test('in another language, the rows in the words of its Windows, and the version language named in them', () => {
+  const cases = [
+    [chinese, 'ja-JP', ['文件说明', '类型', '文件版本', '产品名称', '产品版本', '版权', '大小', '语言'],
+      ['应用程序', '55.5 KB (56,832 字节)', '日语(日本)'], '1,000 字节 (1,000 字节)'],
+    [japanese, 'zh-CN', ['ファイルの説明', '種類', 'ファイル バージョン', '製品名', '製品バージョン', '著作権', 'サイズ', '言語'],
+      ['アプリケーション', '55.5 KB (56,832 バイト)', '中国語 (簡体字、中国)'], '1,000 バイト (1,000 バイト)'],
+  ];
+  for (const [catalogue, versionLanguage, names, [type, size, language], small] of cases) {
+    const rows = explorerDetails({ ...branding, versionLanguage }, 56832, catalogue);
+    assert.deepEqual(rows.map(({ name }) => name), names, catalogue.tag);
+    assert.deepEqual([rows[1].value, rows[6].value, rows[7].value], [type, size, language], catalogue.tag);
+    assert.equal(explorerDetails(branding, 1000, catalogue)[6].value, small, catalogue.tag);
+  }
 });
 
 test('the rows say what the branded file carries', () => {

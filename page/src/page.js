@@ -1,30 +1,46 @@
 // SPDX-FileCopyrightText: 2026 Launcher contributors
 // SPDX-License-Identifier: MIT-0
 // The page's form around branding.js: the fields that the build names, the program
-// chosen or opened, the icon, what Explorer would show of the download, and the download.
+// chosen or opened, the icon, what Explorer would show of the download, and the download;
+// every word in the reader's language, which the page may switch between.
 import {
   BrandingError, brandProgram, brandedSize, brandingFrom, fieldValues, hasPngSignature, iconFromFile, readProgram,
 } from './branding.js';
 import { DESTINATION_ORDER, HEAD_BYTES, destinationOf } from './dropped-files.js';
 import { explorerDetails } from './explorer.js';
-import { programBytes } from './embedded-programs.js';
+import { programBytes, unpacked } from './embedded-programs.js';
+import { catalogueOf, chosenLanguage, filled } from './languages.js';
+import english from './languages/en.js';
+import { wording } from './refusals.js';
+import { VERSION_LANGUAGES } from './version-languages.js';
 
 const data = JSON.parse(document.getElementById('page-data').textContent);
+// English first, then the other languages, which the page's data carries packed.
+const catalogues = [english, ...JSON.parse(new TextDecoder().decode(unpacked(data.languages)))];
 const form = document.getElementById('branding');
 const status = document.getElementById('status');
-const MACHINE_LABELS = { x86: '32-bit (x86), for every Windows', x64: '64-bit (x64)', arm64: 'Windows on ARM (ARM64)' };
 const PREVIEW_SIZES = [16, 32, 48];
 
 // The program to brand and its own icon, the icon chosen, and what was wrong with either.
 const state = { program: null, programIcon: null, programError: null, icon: null, iconError: null };
 
-function say(message, isError = false) {
-  status.textContent = message;
+// The page's language: the address's choice (?lang=), else the browser's first of ours.
+const LANGUAGE_PARAMETER = 'lang';
+let catalogue = catalogueOf(catalogues.find(({ tag }) => tag === chosenLanguage(catalogues,
+  [new URLSearchParams(location.search).get(LANGUAGE_PARAMETER), ...navigator.languages].filter(Boolean))), data);
+const words = (key, values) => filled(catalogue.page[key], values);
+
+// What the page says, as words made again in whichever language is chosen later.
+let said = { words: () => '', isError: false };
+function say(wordsNow, isError = false) {
+  said = { words: wordsNow, isError };
+  status.textContent = wordsNow();
   status.classList.toggle('error', isError);
 }
 
-const messageOf = (error) => (error instanceof BrandingError ? error.message : `Something went wrong: ${error.message}`);
-const report = (error) => say(messageOf(error), true);
+const messageOf = (error) => (error instanceof BrandingError
+  ? wording(error.code, error.values, catalogue) : words('fault', { message: error.message }));
+const report = (error) => say(() => messageOf(error), true);
 
 function element(tag, attributes = {}, ...children) {
   const node = document.createElement(tag);
@@ -45,13 +61,22 @@ function download(bytes, fileName, type) {
   setTimeout(() => URL.revokeObjectURL(url), 0);
 }
 
+// The elements whose words are made of the chosen language's catalogue, each with what
+// makes them, so that a switch of language words them again.
+const worded = [];
+function wordedElement(tag, attributes, wordsNow) {
+  const node = element(tag, attributes);
+  worded.push([node, wordsNow]);
+  return node;
+}
+
 // The choice of machine, one for each program the page carries.
 const machines = document.getElementById('machines');
 for (const { machine } of data.programs) {
   const id = `machine-${machine}`;
   machines.append(element('div', {},
     element('input', { type: 'radio', name: 'machine', id, value: machine }),
-    ' ', element('label', { for: id }, MACHINE_LABELS[machine])));
+    ' ', wordedElement('label', { for: id }, () => words(machine))));
 }
 
 // The branding fields, as cmake/Branding.cmake lists them, each named and described;
@@ -60,20 +85,21 @@ for (const { machine } of data.programs) {
 // chosen; the machine, the program and the icon once read (below).
 const fields = document.getElementById('fields');
 const previews = element('div', { class: 'previews', id: 'icon-previews' });
-const saveIcon = element('a', { id: 'save-icon', hidden: '' }, 'Save this icon as an .ico file');
+const saveIcon = wordedElement('a', { id: 'save-icon', hidden: '' }, () => words('saveIcon'));
 let versionInformation = null;
 for (const field of data.fields) {
   const { id } = field;
-  const help = element('p', { class: 'help', id: `${id}-help` }, field.help);
+  const help = wordedElement('p', { class: 'help', id: `${id}-help` }, () => catalogue.fields[id].help);
+  const name = (tag, attributes = {}) => wordedElement(tag, attributes, () => catalogue.fields[id].name);
   if (field.kind === 'level') {
-    const group = element('fieldset', { id, 'aria-describedby': help.id }, element('legend', {}, field.name), help);
+    const group = element('fieldset', { id, 'aria-describedby': help.id }, name('legend'), help);
     group.addEventListener('change', showDetails);
-    for (const { level, sentence } of data.levels) {
+    for (const { level } of data.levels) {
       const levelId = `level-${level}`;
       group.append(element('div', {},
         element('input', { type: 'radio', name: 'level', id: levelId, value: level, 'aria-describedby': `${levelId}-sentence` }),
         ' ', element('label', { for: levelId }, level)),
-      element('p', { class: 'level-sentence', id: `${levelId}-sentence` }, sentence));
+      wordedElement('p', { class: 'level-sentence', id: `${levelId}-sentence` }, () => catalogue.levels[level]));
     }
     fields.append(group);
     continue;
@@ -82,16 +108,25 @@ for (const field of data.fields) {
     ? element('input', { type: 'file', id, accept: '.ico,.png,image/png,image/x-icon', 'aria-describedby': help.id })
     : element('input', { type: 'text', id, name: id, 'aria-describedby': help.id });
   if (field.kind !== 'icon') input.addEventListener('input', showDetails);
-  const box = element('div', { class: 'field' }, element('label', { for: id }, field.name), input, help);
+  const box = element('div', { class: 'field' }, name('label', { for: id }), input, help);
   if (field.kind === 'icon') box.append(previews, saveIcon);
   if (field.kind === 'text' || field.kind === 'version') {
     versionInformation ??= fields.appendChild(element('fieldset', { id: 'version-information' },
-      element('legend', {}, 'Version information (Properties, Details)')));
+      wordedElement('legend', {}, () => words('versionInformation'))));
     versionInformation.append(box);
   } else {
     fields.append(box);
   }
 }
+
+// The language of the version information, after its strings: each named as Windows
+// names it in the page's language.
+const versionLanguage = element('select', { id: 'version-language', 'aria-describedby': 'version-language-help' },
+  ...VERSION_LANGUAGES.map(({ tag }) => wordedElement('option', { value: tag }, () => catalogue.versionLanguages[tag])));
+versionLanguage.addEventListener('change', showDetails);
+versionInformation.append(element('div', { class: 'field' },
+  wordedElement('label', { for: versionLanguage.id }, () => words('versionLanguage')), versionLanguage,
+  wordedElement('p', { class: 'help', id: 'version-language-help' }, () => words('versionLanguageHelp'))));
 
 function formValue(field) {
   if (field.kind === 'level') return form.querySelector('input[name="level"]:checked')?.value ?? data.levels[0].level;
@@ -99,8 +134,10 @@ function formValue(field) {
   return document.getElementById(field.id).value;
 }
 
-const formBranding = () =>
-  brandingFrom(data.fields, Object.fromEntries(data.fields.map((field) => [field.id, formValue(field)])));
+const formBranding = () => ({
+  ...brandingFrom(data.fields, Object.fromEntries(data.fields.map((field) => [field.id, formValue(field)]))),
+  versionLanguage: versionLanguage.value,
+});
 
 // The program to brand, once it and the icon chosen can be used; throws what is wrong
 // with either.
@@ -121,8 +158,8 @@ function showIcon() {
   iconUrl = icon && URL.createObjectURL(new Blob([icon], { type: 'image/x-icon' }));
   const sizes = iconUrl ? PREVIEW_SIZES : [];
   previews.replaceChildren(...sizes.map((size) => element('figure', {},
-    element('img', { src: iconUrl, width: size, height: size, alt: `The icon at ${size} pixels` }),
-    element('figcaption', {}, `${size} px`))));
+    element('img', { src: iconUrl, width: size, height: size, alt: words('iconAt', { size }) }),
+    element('figcaption', {}, words('pixels', { size })))));
   if (iconUrl) {
     explorerIcon.src = iconUrl;
     saveIcon.href = iconUrl;
@@ -148,7 +185,7 @@ function showDetails() {
     // What is wrong is said on submitting, not on every keystroke.
   }
   explorerName.textContent = `${branding.name}.exe`;
-  explorerRows.replaceChildren(...explorerDetails(branding, size).map(({ name, value }) =>
+  explorerRows.replaceChildren(...explorerDetails(branding, size, catalogue).map(({ name, value }) =>
     element('tr', {}, element('th', { scope: 'row' }, name), element('td', {}, value))));
 }
 
@@ -165,6 +202,7 @@ function fill(program) {
       document.getElementById(field.id).value = value ?? '';
     }
   }
+  versionLanguage.value = branding.versionLanguage;
   Object.assign(state, { program, programIcon: branding.icon, programError: null, icon: null, iconError: null });
   saveIcon.hidden = true;
 }
@@ -213,7 +251,7 @@ async function takeIcon(file) {
   return state.iconError;
 }
 
-const sayOutcome = (refusal) => (refusal ? report(refusal) : say(''));
+const sayOutcome = (refusal) => (refusal ? report(refusal) : say(() => ''));
 
 machines.addEventListener('change', (event) => {
   programInput.value = '';
@@ -229,8 +267,8 @@ iconInput.addEventListener('change', async () => sayOutcome(await takeIcon(iconI
 // Each destination of a dropped or pasted file (dropped-files.js): what takes it, its
 // input, and what the page then says.
 const DESTINATIONS = {
-  program: { take: takeProgram, input: programInput, says: 'is the program to brand' },
-  icon: { take: takeIcon, input: iconInput, says: 'is the icon' },
+  program: { take: takeProgram, input: programInput, says: 'tookProgram' },
+  icon: { take: takeIcon, input: iconInput, says: 'tookIcon' },
 };
 
 // FILE held by INPUT too, as if chosen with its button, where the browser allows it.
@@ -251,7 +289,7 @@ async function takeFiles(files) {
     try {
       sorted.push({ file, destination: destinationOf(file.name, head, sorted.map(({ destination }) => destination)) });
     } catch (error) {
-      refusals.push(messageOf(error));
+      refusals.push(error);
     }
   }
   sorted.sort((a, b) => DESTINATION_ORDER.indexOf(a.destination) - DESTINATION_ORDER.indexOf(b.destination));
@@ -260,10 +298,11 @@ async function takeFiles(files) {
     const { take, input, says } = DESTINATIONS[destination];
     holdIn(input, file);
     const refusal = await take(file);
-    if (refusal) refusals.push(messageOf(refusal));
-    else taken.push(`${file.name} ${says}.`);
+    if (refusal) refusals.push(refusal);
+    else taken.push({ says, fileName: file.name });
   }
-  say([...taken, ...refusals].join(' '), refusals.length > 0);
+  say(() => [...taken.map(({ says, fileName }) => words(says, { fileName })), ...refusals.map(messageOf)].join(' '),
+    refusals.length > 0);
 }
 
 // Nothing dropped opens in place of the page, wherever it lands and whatever it is.
@@ -290,13 +329,43 @@ form.addEventListener('submit', (event) => {
     const branding = formBranding();
     const branded = brandProgram(programToBrand(), branding);
     download(branded, `${branding.name}.exe`, 'application/vnd.microsoft.portable-executable');
-    say(`${branding.name}.exe is branded: ${branded.length} bytes.`);
+    say(() => words('branded', { fileName: `${branding.name}.exe`, size: branded.length }));
   } catch (error) {
     report(error);
   }
+});
+
+// The page in the chosen language: the document's, every element's words, what Explorer
+// shows and what was said, with the address naming the language where it named one.
+// Nothing else changes, and nothing is stored.
+const languageChoice = document.getElementById('language');
+languageChoice.append(...catalogues.map(({ tag, name }) => element('option', { value: tag, lang: tag }, name)));
+function showLanguage() {
+  document.documentElement.lang = catalogue.tag;
+  languageChoice.value = catalogue.tag;
+  for (const node of document.querySelectorAll('[data-words]')) {
+    const [section, key] = node.dataset.words.includes('.') ? node.dataset.words.split('.') : ['page', node.dataset.words];
+    node.textContent = filled(catalogue[section][key], node.dataset);
+  }
+  for (const [node, wordsNow] of worded) node.textContent = wordsNow();
+  showIcon();
+  showDetails();
+  say(said.words, said.isError);
+}
+languageChoice.addEventListener('change', () => {
+  catalogue = catalogueOf(catalogues.find(({ tag }) => tag === languageChoice.value), data);
+  const address = new URL(location.href);
+  address.searchParams.set(LANGUAGE_PARAMETER, catalogue.tag);
+  try {
+    history.replaceState(history.state, '', address);
+  } catch {
+    // A page opened from a file may not change its address in every browser: the choice stays on the page.
+  }
+  showLanguage();
 });
 
 // The first program is chosen to begin with, and fills the form.
 const first = machines.querySelector('input');
 first.checked = true;
 first.dispatchEvent(new Event('change', { bubbles: true }));
+showLanguage();

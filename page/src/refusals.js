@@ -71,6 +71,8 @@ export const ENGLISH = {
       xboxProgram: 'an Xbox program',
       windowsBootApplication: 'a Windows boot application',
     },
+    // The file that the command line's option names.
+    file: { program: 'program', icon: 'icon' },
     picture: {
       jpeg: 'a JPEG picture',
       webp: 'a WebP picture',
@@ -90,7 +92,7 @@ export const ENGLISH = {
 };
 
 // A placeholder of a template: {name}.
-const PLACEHOLDER = /\{(\w+)\}/g;
+export const PLACEHOLDER = /\{(\w+)\}/g;
 
 // The words of refusal CODE with its VALUES, from CATALOGUE's template. Throws an Error,
 // a fault of ours, for a code that the catalogue lacks or a value that the template
