@@ -55,29 +55,29 @@ async function fieldIds(page) {
   return { icon: await idOf('Icon'), text };
 }
 
-// Headless Chromium on Linux takes its languages from --accept-lang, and Intl's locale
-// from DevTools only; --lang is what a browser in that language is started with.
-const chromiumArgs = args.lang ? [`--lang=${args.lang}`, `--accept-lang=${args.lang}`] : [];
+// Chromium on Linux takes its language (its file buttons' words, navigator.languages,
+// Intl's locale) from LANGUAGE, given Debian's chromium-l10n; Windows' takes --lang.
+if (args.lang) process.env.LANGUAGE = args.lang;
 const chromium = await launch('chromium', {
   viewport: { width: 1280, height: 1000, deviceScaleFactor: 1 },
-  chromiumArgs,
+  chromiumArgs: args.lang ? [`--lang=${args.lang}`] : [],
 });
 try {
   const page = await chromium.browser.newPage();
-  if (args.lang) {
-    const devTools = await page.createCDPSession();
-    await devTools.send('Emulation.setLocaleOverride', { locale: args.lang });
-  }
   await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: args.scheme }]);
   const ids = await fieldIds(page);
 
   await page.goto(pageUrl(args.lang), { waitUntil: 'load' });
   await page.waitForFunction((id) => document.getElementById(id).value !== '', {}, ids.text[0].id);
-  // A page that ignored the language asked for would give a picture under a false name.
-  const pageLang = await page.evaluate(() => document.documentElement.lang);
-  const language = (tag) => new Intl.Locale(tag).language;
-  if (args.lang && language(pageLang || 'und') !== language(args.lang)) {
+  // A page or a browser that ignored the language asked for would give a picture under
+  // a false name.
+  const [pageLang, browserLang] = await page.evaluate(() => [document.documentElement.lang, navigator.language]);
+  const language = (tag) => new Intl.Locale(tag || 'und').language;
+  if (args.lang && language(pageLang) !== language(args.lang)) {
     throw new Error(`the page is in "${pageLang}", not in ${args.lang}: does it take ?lang=${args.lang}?`);
+  }
+  if (args.lang && language(browserLang) !== language(args.lang)) {
+    throw new Error(`Chromium is in ${browserLang}, not in ${args.lang}: is chromium-l10n installed?`);
   }
 
   // The form filled as a user with a mouse would, each field by its id.
