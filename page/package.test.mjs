@@ -19,6 +19,7 @@ import ts from 'typescript';
 import { installOffline, offlineNpmEnvironment, packageNameOf } from './package-install.mjs';
 import { keyOf } from './src/brand-copy.js';
 import { ENGLISH } from './src/refusals.js';
+import { VERSION_LANGUAGE_TAGS } from './src/version-languages.js';
 
 const { NPM_PACKAGE, NPM, BRAND_MJS, LAUNCHER_TEST_FIELDS, LAUNCHER_TEST_PROGRAMS } = process.env;
 assert.ok(NPM_PACKAGE && NPM && BRAND_MJS && LAUNCHER_TEST_FIELDS && LAUNCHER_TEST_PROGRAMS,
@@ -91,6 +92,7 @@ const everyField = {
   fileVersion: '2.3.4.5',
   productVersion: '7.8',
   rights: 'requireAdministrator',
+  versionLanguage: 'ja-JP',
 };
 const optionOf = (key) => `--${key.replace(/[A-Z]/g, (letter) => `-${letter.toLowerCase()}`)}`;
 // The command line of a case, and brand()'s options: the files by their paths, or their bytes.
@@ -108,7 +110,9 @@ const goodCases = [
 test('the keys of the options are the fields\', as brand.mjs names them', () => {
   assert.deepEqual(fields.map((field) => optionOf(keyOf(field))),
     fields.map((field) => `--${field.name.toLowerCase().replace(/ /g, '-')}`));
-  assert.deepEqual(Object.keys(everyField).sort(), fields.filter((field) => field.kind !== 'icon').map(keyOf).sort());
+  // The version language beside them, which is no field of the build's.
+  assert.deepEqual(Object.keys(everyField).sort(),
+    [...fields.filter((field) => field.kind !== 'icon').map(keyOf), 'versionLanguage'].sort());
 });
 
 test('npx and brand() give the bytes that brand.mjs gives for the same inputs', async () => {
@@ -151,6 +155,8 @@ const badCases = [
     message: 'give either machine or program' },
   { what: 'a level of rights there is none of', options: { machine: 'x86', rights: 'root' }, files: {}, status: 2,
     message: 'rights is one of asInvoker, highestAvailable, requireAdministrator, not "root"' },
+  { what: 'a version language there is none of', options: { machine: 'x64', versionLanguage: 'ja' }, files: {}, status: 2,
+    message: `versionLanguage is one of ${VERSION_LANGUAGE_TAGS.join(', ')}, not "ja"` },
 ];
 
 test('bad input gets brand.mjs\'s words and status from npx, a BrandingError from brand(), and nothing is written', async () => {
@@ -208,12 +214,13 @@ test('npx ... --help is brand.mjs\'s help, under the package\'s name', () => {
   assert.match(npx.stdout, new RegExp(`^Usage: npx ${packageName} \\(--machine x86\\|x64\\|arm64 \\| --program FILE\\)`));
 });
 
-test('its types name every field\'s option and no other, each of its kind, and every refusal\'s code and no other', () => {
+test('its types name every field\'s option and no other, each of its kind, every version language and no other, '
+  + 'and every refusal\'s code and no other', () => {
   const fileKeys = ['program', ...fields.filter((field) => field.kind === 'icon').map(keyOf)];
-  const keys = ['machine', 'program', ...fields.map(keyOf)];
+  const keys = ['machine', 'program', 'versionLanguage', ...fields.map(keyOf)];
   const levelKey = keyOf(fields.find((field) => field.kind === 'level'));
   const valueOf = (key) => (fileKeys.includes(key) ? 'new Uint8Array()'
-    : { machine: '\'x64\'', [levelKey]: '\'asInvoker\'' }[key] ?? '\'text\'');
+    : { machine: '\'x64\'', [levelKey]: '\'asInvoker\'', versionLanguage: '\'ja-JP\'' }[key] ?? '\'text\'');
   const consumer = join(project, 'consumer.mts');
   writeFileSync(consumer, [
     `import { brand, BrandingError, type BrandOptions, type RefusalCode } from '${packageName}';`,
@@ -226,17 +233,22 @@ test('its types name every field\'s option and no other, each of its kind, and e
     'const values: Readonly<Record<string, unknown>> = refusal.values;',
     // A code missing from the types, or one the catalogue lacks, fails to compile.
     `const everyCode: Record<RefusalCode, true> = { ${Object.keys(ENGLISH.refusals).map((code) => `${code}: true`).join(', ')} };`,
+    // Likewise a version language missing from the types, or one that the list lacks.
+    'const everyLanguage: Record<NonNullable<BrandOptions[\'versionLanguage\']>, true> = '
+      + `{ ${VERSION_LANGUAGE_TAGS.map((tag) => `'${tag}': true`).join(', ')} };`,
     '// @ts-expect-error: no such code',
     'new BrandingError(\'words\');',
     '// @ts-expect-error: no such machine',
     'brand({ machine: \'sparc\' });',
+    '// @ts-expect-error: no such version language',
+    'brand({ machine: \'x64\', versionLanguage: \'ja\' });',
     '// @ts-expect-error: no such option',
     'brand({ machine: \'x64\', colour: \'red\' });',
     '// @ts-expect-error: a file is given as its bytes',
     'brand({ machine: \'x64\', icon: \'tool.png\' });',
     '// @ts-expect-error: an option is given as a string',
     'brand({ machine: \'x64\', fileVersion: 2 });',
-    'export { everyKey, bytes, fileName, error, code, values, everyCode };',
+    'export { everyKey, bytes, fileName, error, code, values, everyCode, everyLanguage };',
     '',
   ].join('\n'));
   const program = ts.createProgram([consumer], {

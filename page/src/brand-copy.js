@@ -4,9 +4,12 @@
 // own branding, then changed by each field given. brand.mjs's command line and the npm
 // package's brand() both make it here, from the page's data ({ fields, levels,
 // programs }) and options keyed by keyOf: a field's id in camel case (file-name:
-// fileName), with machine or program for the program to brand.
+// fileName), with machine or program for the program to brand, and versionLanguage,
+// the version information's language, which is no field of the build's: the builds
+// write English (United States), and branding alone changes it.
 import { brandProgram, brandingFrom, fieldValues, iconFromFile, readProgram } from './branding.js';
 import { programBytes } from './embedded-programs.js';
+import { VERSION_LANGUAGE_TAGS } from './version-languages.js';
 
 // A way of giving the options that cannot be right, whatever the files: the command
 // line's mistake, or the caller's.
@@ -14,8 +17,9 @@ export class OptionError extends TypeError {}
 
 export const keyOf = (field) => field.id.replace(/-(.)/g, (_, letter) => letter.toUpperCase());
 
-// Refuses options that choose no program, or two, or a machine or an execution level
-// that there is none of; NAME_OF(key) names an option as the caller gave it.
+// Refuses options that choose no program, or two, or a machine, an execution level or a
+// version language that there is none of; NAME_OF(key) names an option as the caller
+// gave it.
 export function checkChoices({ fields, levels, programs }, options, nameOf) {
   const machines = programs.map((p) => p.machine);
   const levelNames = levels.map((l) => l.level);
@@ -28,6 +32,10 @@ export function checkChoices({ fields, levels, programs }, options, nameOf) {
   const levelKey = keyOf(fields.find((field) => field.kind === 'level'));
   if (options[levelKey] !== undefined && !levelNames.includes(options[levelKey])) {
     throw new OptionError(`${nameOf(levelKey)} is one of ${levelNames.join(', ')}, not "${options[levelKey]}"`);
+  }
+  const { versionLanguage } = options;
+  if (versionLanguage !== undefined && !VERSION_LANGUAGE_TAGS.includes(versionLanguage)) {
+    throw new OptionError(`${nameOf('versionLanguage')} is one of ${VERSION_LANGUAGE_TAGS.join(', ')}, not "${versionLanguage}"`);
   }
 }
 
@@ -45,14 +53,15 @@ export function brandedCopy(data, options) {
     const value = options[keyOf(field)];
     if (value !== undefined) values[field.id] = field.kind === 'icon' ? iconFromFile(value) : value;
   }
-  const branding = brandingFrom(fields, values);
+  // A version language not given keeps the program's.
+  const branding = { ...brandingFrom(fields, values), versionLanguage: options.versionLanguage };
   return { bytes: brandProgram(program, branding), fileName: `${branding.name}.exe` };
 }
 
 function checkTypes(fields, options) {
   if (typeof options !== 'object' || options === null) throw new OptionError('the options are an object');
   const bytesKeys = ['program', ...fields.filter((field) => field.kind === 'icon').map(keyOf)];
-  const known = ['machine', 'program', ...fields.map(keyOf)];
+  const known = ['machine', 'program', 'versionLanguage', ...fields.map(keyOf)];
   for (const [key, value] of Object.entries(options)) {
     if (!known.includes(key)) throw new OptionError(`there is no option "${key}": the options are ${known.join(', ')}`);
     if (value === undefined) continue;

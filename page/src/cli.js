@@ -9,12 +9,15 @@ import { basename, dirname, join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { BrandingError } from './branding.js';
 import { OptionError, brandedCopy, checkChoices, keyOf } from './brand-copy.js';
+import { VERSION_LANGUAGE_TAGS } from './version-languages.js';
 
 const EXIT_BAD_INPUT = 1;
 const EXIT_BAD_COMMAND_LINE = 2;
 
 // A field's option: its id (--file-name).
 const optionOf = (field) => field.id;
+// The version information's language, which is no field of the build's.
+const VERSION_LANGUAGE = 'version-language';
 
 // How brand.mjs names itself in its messages, and how it is run.
 const BRAND_MJS = { name: 'brand.mjs', run: 'node brand.mjs' };
@@ -58,6 +61,8 @@ function commandLine(data, naming) {
     ['program', 'FILE', 'The program to brand: this file instead'],
     ['out', 'FILE', 'Where to write the branded program; by default, its file name with .exe, in the current folder'],
     ...fields.map((field) => [optionOf(field), valueOf[field.kind], field.help]),
+    [VERSION_LANGUAGE, 'TAG', helpText('The language of the version information, which Explorer shows; by default '
+      + `the program's own: ${VERSION_LANGUAGE_TAGS.join(', ')}`)],
   ];
   const usage = wrap([`Usage: ${naming.run}`, `(--machine ${machines.join('|')} | --program FILE)`,
     ...described.slice(2).map(([option, value]) => `[--${option} ${value}]`)]);
@@ -74,7 +79,7 @@ function commandLine(data, naming) {
   const options = Object.fromEntries(described.map(([option]) => [option, { type: 'string' }]));
   options.help = { type: 'boolean', short: 'h' };
   // Each option of the branding, by its key.
-  const optionOfKey = { machine: 'machine', program: 'program',
+  const optionOfKey = { machine: 'machine', program: 'program', versionLanguage: VERSION_LANGUAGE,
     ...Object.fromEntries(fields.map((field) => [keyOf(field), optionOf(field)])) };
 
   // { help, out, branding }: the branding's options by key, with the files' paths.
@@ -102,6 +107,9 @@ function wrap(words) {
   }
   return lines.join('\n');
 }
+
+// TEXT in lines of at most 80 characters where it follows help's six blanks.
+const helpText = (text) => wrap(`      ${text}`.split(/(?<=\S) /)).trimStart();
 
 // The program branded as the options say, with the files they name read. Writes it;
 // returns where and its size.

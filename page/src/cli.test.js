@@ -15,6 +15,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
 import { brandProgram, checkFileName, iconFromFile, parseVersion, programMachine, readProgram } from './branding.js';
+import { VERSION_LANGUAGE_TAGS } from './version-languages.js';
 import { asLibrary, withSymbolTable } from '../../tests/page/other-programs.mjs';
 
 const { BRAND_MJS, LAUNCHER_TEST_FIELDS, LAUNCHER_TEST_PROGRAMS } = process.env;
@@ -57,12 +58,14 @@ const branding = {
   fileVersion: '2.3.4.5',
   productVersion: '7.8',
   level: 'requireAdministrator',
+  versionLanguage: 'zh-CN',
 };
 const brandingArgs = [
   '--file-name', branding.name, '--product-name', branding.strings.ProductName,
   '--file-description', branding.strings.FileDescription, '--company', branding.strings.CompanyName,
   '--copyright', branding.strings.LegalCopyright, '--file-version', branding.fileVersion,
   '--product-version', branding.productVersion, '--rights', branding.level,
+  '--version-language', branding.versionLanguage,
 ];
 
 for (const { machine, bytes } of programs) {
@@ -132,6 +135,8 @@ test('exit status and messages: 0 for help, 1 for bad input, 2 for a bad command
     [['--machine', 'x86', '--program', programs[0].path], 2, /^brand\.mjs: give either --machine or --program/],
     [['--machine', 'sparc'], 2, /^brand\.mjs: --machine is one of x86, x64, arm64, not "sparc"/],
     [['--machine', 'x86', '--rights', 'root'], 2, /^brand\.mjs: --rights is one of asInvoker, highestAvailable, requireAdministrator/],
+    [['--machine', 'x64', '--version-language', 'zh'], 2,
+      new RegExp(`^brand\\.mjs: --version-language is one of ${VERSION_LANGUAGE_TAGS.join(', ')}, not "zh"\n`)],
   ]) {
     const result = run(args);
     const what = JSON.stringify(args);
@@ -169,6 +174,10 @@ test('--help lists every field\'s option with its help, and exits 0', () => {
     assert.ok(stdout.includes(`\n  ${option}`), option);
     assert.ok(stdout.includes(`\n      ${field.help}\n`), field.help);
   }
+  // The version language, with every tag there is.
+  const language = /\n {2}--version-language TAG\n((?: {6}.*\n)+)/.exec(stdout);
+  assert.ok(language, 'the version language\'s option');
+  assert.deepEqual(language[1].split(': ').at(-1).split(/,\s+/).map((tag) => tag.trim()), VERSION_LANGUAGE_TAGS);
 });
 
 test('a failure leaves the file --out names as it was, and no other file', () => {

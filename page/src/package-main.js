@@ -3,7 +3,8 @@
 // The npm package's module: brand(), which brands a copy of the launcher as brand.html
 // and brand.mjs do, with the page's data (launcher:page-data, which build.mjs makes:
 // the programs, the fields and the execution levels). The package's types are made from
-// this file's comments: each option is a field's key (brand-copy.js's keyOf).
+// this file's comments: each option is a field's key (brand-copy.js's keyOf), and the
+// version language one of version-languages.js's tags, which package.test.mjs holds them to.
 import data from 'launcher:page-data';
 import { brandedCopy } from './brand-copy.js';
 
@@ -32,6 +33,9 @@ export { BrandingError } from './branding-error.js';
  * @property {string} [productVersion] Product version, likewise.
  * @property {'asInvoker' | 'highestAvailable' | 'requireAdministrator'} [rights]
  *   The rights that the program asks Windows for.
+ * @property {'en-US' | 'en-GB' | 'zh-CN' | 'zh-TW' | 'ja-JP' | 'ko-KR' | 'de-DE' | 'fr-FR' | 'es-ES'
+ *   | 'es-MX' | 'it-IT' | 'pt-BR' | 'pt-PT' | 'ru-RU' | 'pl-PL' | 'tr-TR' | 'nl-NL' | 'sv-SE'} [versionLanguage]
+ *   The language of the version information, which Explorer shows, as its tag.
  */
 
 /**

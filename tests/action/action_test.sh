@@ -106,10 +106,10 @@ same_as_brand_mjs() {
 
 fields=("file-name=My Tool" "product-name=My Tool" "file-description=Starts My Tool"
         "company=Example Ltd." "copyright=© 2026 Example Ltd." file-version=2.1.0
-        product-version=2.1 rights=highestAvailable)
+        product-version=2.1 rights=highestAvailable version-language=zh-TW)
 options=(--file-name "My Tool" --product-name "My Tool" --file-description "Starts My Tool"
          --company "Example Ltd." --copyright "© 2026 Example Ltd." --file-version 2.1.0
-         --product-version 2.1 --rights highestAvailable)
+         --product-version 2.1 --rights highestAvailable --version-language zh-TW)
 
 brand every-field 0 tarball machine=x64 "icon=$fixtures/logo-on-transparency.png" "${fields[@]}" &&
   same_as_brand_mjs every-field "My Tool.exe" --machine x64 --icon "$fixtures/logo-on-transparency.png" \

@@ -15,8 +15,9 @@ test('the inputs given become brand()\'s options, by key, the files read; the em
   const cases = [
     { inputs: { machine: 'x64', 'file-name': 'My Tool', 'product-version': '2.1', company: '-beta', icon: '', out: '' },
       options: { machine: 'x64', fileName: 'My Tool', productVersion: '2.1', company: '-beta' }, out: undefined, read: [] },
-    { inputs: { program: 'own.exe', icon: 'art/tool.png', 'file-description': '--help', out: 'dist/My Tool.exe' },
-      options: { program: new Uint8Array([7]), icon: new Uint8Array([12]), fileDescription: '--help' },
+    { inputs: { program: 'own.exe', icon: 'art/tool.png', 'file-description': '--help', out: 'dist/My Tool.exe',
+      'version-language': 'ja-JP' },
+      options: { program: new Uint8Array([7]), icon: new Uint8Array([12]), fileDescription: '--help', versionLanguage: 'ja-JP' },
       out: 'dist/My Tool.exe', read: [['program', 'own.exe'], ['icon', 'art/tool.png']] },
     { inputs: {}, options: {}, out: undefined, read: [] },
   ];

@@ -25,7 +25,8 @@ mkdir -p "$work/package" "$work/workspace/art"
 tar -xzf "$tarball" -C "$work/package" --strip-components=1
 cp "$source_dir/tests/fixtures/logo-on-transparency.png" "$work/workspace/art/tool.png"
 inputs='{"machine":"x64","program":"","icon":"art\\tool.png","file-name":"Acme Tool","company":"-beta",'
-inputs+='"copyright":"© 2026 Acme","file-version":"2.1.0","rights":"highestAvailable","out":"dist\\Acme Tool.exe"}'
+inputs+='"copyright":"© 2026 Acme","file-version":"2.1.0","rights":"highestAvailable","version-language":"ko-KR",'
+inputs+='"out":"dist\\Acme Tool.exe"}'
 
 # Node refuses the Windows that the prefix says it is unless told to start; under Wine
 # it writes to files, not to pipes.
@@ -44,6 +45,7 @@ if ! [[ $output =~ ^path\<\<(path-[0-9a-f-]+)$'\n''dist\Acme Tool.exe'$'\n'(path
 fi
 node "$source_dir/tests/action/same_as_brand_mjs.mjs" "$work/workspace/dist/Acme Tool.exe" "$brand_mjs" \
   --machine x64 --icon "$work/workspace/art/tool.png" --file-name "Acme Tool" --company=-beta \
-  --copyright "© 2026 Acme" --file-version 2.1.0 --rights highestAvailable || fail "Windows' Node branded other bytes"
+  --copyright "© 2026 Acme" --file-version 2.1.0 --rights highestAvailable --version-language ko-KR ||
+  fail "Windows' Node branded other bytes"
 [ "$failed" -ne 0 ] || echo "the action's script under Windows' Node $node_windows_version brands as brand.mjs does"
 exit "$failed"
