@@ -136,7 +136,8 @@ function formValue(field) {
 
 const formBranding = () => ({
   ...brandingFrom(data.fields, Object.fromEntries(data.fields.map((field) => [field.id, formValue(field)]))),
-  versionLanguage: versionLanguage.value,
+  // None chosen where the program's own language is not among them: branding keeps it.
+  versionLanguage: versionLanguage.value || null,
 });
 
 // The program to brand, once it and the icon chosen can be used; throws what is wrong
@@ -202,7 +203,7 @@ function fill(program) {
       document.getElementById(field.id).value = value ?? '';
     }
   }
-  versionLanguage.value = branding.versionLanguage;
+  versionLanguage.value = branding.versionLanguage ?? '';
   Object.assign(state, { program, programIcon: branding.icon, programError: null, icon: null, iconError: null });
   saveIcon.hidden = true;
 }

@@ -46,11 +46,12 @@ const chromium = (path, extraArgs) => ({
 // Firefox's setting of the colour scheme that pages see, whatever the system's.
 const FIREFOX_COLOUR_SCHEMES = { dark: 0, light: 1 };
 
-const firefox = (downloads, colourScheme) => ({
+const firefox = (downloads, colourScheme, language) => ({
   browser: 'firefox',
   executablePath: '/usr/lib/firefox-esr/firefox-esr',
   extraPrefsFirefox: {
     'layout.css.prefers-color-scheme.content-override': FIREFOX_COLOUR_SCHEMES[colourScheme],
+    'intl.accept_languages': language,
     'browser.download.dir': downloads,
     'browser.download.folderList': 2,
     'browser.download.useDownloadDir': true,
@@ -143,10 +144,13 @@ const firefoxUnfinished = (folder, names) => names
 // KIND ('chromium' or 'firefox') started headless with a profile and a download folder
 // in a folder of its own, WORK, which close() removes; Chromium is the browser at
 // chromiumPath(EXECUTABLE_PATH), given the switches CHROMIUM_ARGS too; Firefox shows
-// pages in COLOUR_SCHEME ('light', the default, or 'dark'). download(action) gives the
+// pages in COLOUR_SCHEME ('light', the default, or 'dark') and asks them for LANGUAGE
+// (a tag, en-US by default). download(action) gives the
 // { name, bytes } of the one download that ACTION starts, and in Chromium its url;
 // begun() counts the downloads so far, once a download has ended.
-export async function launch(kind, { viewport, executablePath, chromiumArgs = [], colourScheme = 'light' } = {}) {
+export async function launch(kind, {
+  viewport, executablePath, chromiumArgs = [], colourScheme = 'light', language = 'en-US',
+} = {}) {
   const work = mkdtempSync(join(tmpdir(), `brand-page-${kind}-`));
   const downloads = join(work, 'downloads');
   mkdirSync(downloads);
@@ -154,7 +158,7 @@ export async function launch(kind, { viewport, executablePath, chromiumArgs = []
     headless: true,
     userDataDir: join(work, 'profile'),
     ...(viewport && { defaultViewport: viewport }),
-    ...(kind === 'firefox' ? firefox(downloads, colourScheme) : chromium(executablePath, chromiumArgs)),
+    ...(kind === 'firefox' ? firefox(downloads, colourScheme, language) : chromium(executablePath, chromiumArgs)),
   };
   let browser;
   try {
@@ -211,13 +215,20 @@ export async function control(page, name) {
   return controls.evaluateHandle((list) => list[0]);
 }
 
+// Whether URL is the page at PAGE_URL, or the same with its language in the address.
+export const isThePage = (url, pageUrl) => url === pageUrl
+  || (url.startsWith(`${pageUrl}?`) && /^\?lang=[\w-]+$/.test(url.slice(pageUrl.length)));
+
 // The list, kept up to date, of what PAGE did that it must not: a request to anything
-// but PAGE_URL and its own blobs, a script error, an error in its console.
+// but PAGE_URL (in any of its languages) and its own blobs, a script error, an error in
+// its console.
 export function watchPage(page, pageUrl) {
   const wrongs = [];
   page.on('request', (request) => {
     const url = request.url();
-    if (url !== pageUrl && !url.startsWith('blob:') && !url.startsWith('data:')) wrongs.push(`the page requested ${url}`);
+    if (!isThePage(url, pageUrl) && !url.startsWith('blob:') && !url.startsWith('data:')) {
+      wrongs.push(`the page requested ${url}`);
+    }
   });
   page.on('pageerror', (error) => wrongs.push(`the page's script failed: ${error.message}`));
   page.on('console', (message) => {

@@ -7,8 +7,10 @@
 // Explorer shows, which follows the typing, tells the size of the download, and is
 // shown once for each change of any control; each download's bytes released once it
 // has begun; real files dropped through DevTools and files pasted, each where it
-// belongs or refused, the page not left (drops.mjs); and no axe-core violation in the
-// light and the dark colour scheme, as DevTools has the page prefer.
+// belongs or refused, the page not left (drops.mjs); no axe-core violation in the
+// light and the dark colour scheme, as DevTools has the page prefer; and the page in
+// each language, the browser asking for English in the light scheme and Japanese in the
+// dark one (languages.mjs).
 // Usage: node check_in_chromium.mjs --page brand.html --program x64/PROGRAM.exe [--browser PATH]
 //   --program: the zip's x64 program, which the page carries too
 //   --browser: a Chromium-based browser's program (Chromium, Chrome, Edge), instead of
@@ -25,6 +27,7 @@ import {
   BRANDING, PICTURE, TEXT_FIELDS, brandedInNode, checkBadVersion, checkDownload, checkNames, chooseIcon, chooseRadio,
   fillForm, openPage, showsIcon, typeInto, waitForNewPicture,
 } from './form.mjs';
+import { checkLanguages } from './languages.mjs';
 
 const { values: args } = parseArgs({
   options: { page: { type: 'string' }, program: { type: 'string' }, browser: { type: 'string' } },
@@ -359,9 +362,15 @@ try {
   await checks.step('each change shown once', () => checkEachChangeShownOnce(page, chromium));
   const run = { pageUrl, program, drop: dropWithDevTools(chromium.work) };
   await checkDrops(page, checks, run);
-  for (const scheme of ['light', 'dark']) {
+  // Each scheme with the browser asking for a language: English in the light one, where
+  // the page brands in each language, and Japanese in the dark one.
+  const session = await page.createCDPSession();
+  const userAgent = await chromium.browser.userAgent();
+  for (const [scheme, browserLanguage] of [['light', 'en-US'], ['dark', 'ja']]) {
     await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
     await checkColourScheme(page, checks, { ...run, scheme });
+    await session.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: browserLanguage });
+    await checkLanguages(chromium, page, checks, { ...run, scheme, browserLanguage, brands: scheme === 'light' });
   }
 
   const recording = await chromium.browser.newPage();

@@ -23,8 +23,8 @@ const pageUrl = pathToFileURL(args.page).href;
 const program = new Uint8Array(readFileSync(args.program));
 const checks = new Checks('firefox');
 
-await checkInBothSchemes(async (colourScheme) => {
-  const firefox = await launch('firefox', { colourScheme });
+await checkInBothSchemes(async (colourScheme, language) => {
+  const firefox = await launch('firefox', { colourScheme, language });
   try {
     const page = await firefox.browser.newPage();
     const wrongs = watchPage(page, pageUrl);

@@ -25,8 +25,8 @@ const pageUrl = pathToFileURL(args.page).href;
 const program = new Uint8Array(readFileSync(args.program));
 const checks = new Checks('webkit');
 
-await checkInBothSchemes(async (colourScheme) => {
-  const webkit = await launchWebKit({ colourScheme });
+await checkInBothSchemes(async (colourScheme, language) => {
+  const webkit = await launchWebKit({ colourScheme, language });
   return { engine: webkit, page: webkit.page, wrongs: () => webkit.page.wrongs(), close: webkit.close };
 }, { pageUrl, program, checks });
 process.exit(checks.finish());

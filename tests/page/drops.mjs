@@ -13,6 +13,7 @@ import { join } from 'node:path';
 import { brandProgram, iconFromFile, readProgram } from '../../page/src/branding.js';
 import { checkAxe, poll } from './browsers.mjs';
 import { BRANDING, TOOL_ICON, checkAgainstNodeAndChromium, openPage, showsIcon } from './form.mjs';
+import { checkLanguages } from './languages.mjs';
 
 const LOGO = new URL('../fixtures/logo-on-transparency.png', import.meta.url);
 const bytesOf = (...codes) => Uint8Array.from(codes.flatMap((code) => (typeof code === 'string'
@@ -243,7 +244,8 @@ function luminance(colour) {
 // showing (the link that saves the icon, and the error's colour), dropped with DROP.
 export async function checkColourScheme(page, checks, { pageUrl, program, drop, scheme }) {
   await checks.step(`the ${scheme} colour scheme`, async () => {
-    await openPage(page, pageUrl);
+    // In English, whichever language the browser asks for: the drop's words are checked.
+    await openPage(page, `${pageUrl}?lang=en`);
     const colours = await page.evaluate(() => {
       const style = getComputedStyle(document.body);
       return { background: style.backgroundColor, text: style.color };
@@ -261,16 +263,21 @@ export async function checkColourScheme(page, checks, { pageUrl, program, drop, 
 }
 
 // The run of an engine other than Chromium, in two browsers, as each takes the colour
-// scheme at its start: in the light one, form.mjs's checkAgainstNodeAndChromium with the
-// drops (made in the page) and the light scheme; in the dark one, the dark scheme; and
-// in each, nothing that the page must not do. START(colourScheme) starts one and gives
-// { engine, page, wrongs, close }.
+// scheme and the language it asks pages for at its start: in the light one, asking for
+// English, form.mjs's checkAgainstNodeAndChromium with the drops (made in the page), the
+// light scheme and the page branding in each language (languages.mjs); in the dark one,
+// asking for Japanese, the dark scheme and each language; and in each, nothing that the
+// page must not do. START(colourScheme, language) starts one and gives { engine, page,
+// wrongs, close }.
 export async function checkInBothSchemes(start, { pageUrl, program, checks }) {
-  for (const scheme of ['light', 'dark']) {
-    const { engine, page, wrongs, close } = await start(scheme);
+  for (const [scheme, browserLanguage] of [['light', 'en-US'], ['dark', 'ja']]) {
+    const { engine, page, wrongs, close } = await start(scheme, browserLanguage);
     try {
       const run = { pageUrl, program, checks, drop: dropInPage, scheme };
-      const checkScheme = () => checkColourScheme(page, checks, run);
+      const checkScheme = async () => {
+        await checkColourScheme(page, checks, run);
+        await checkLanguages(engine, page, checks, { ...run, browserLanguage, brands: scheme === 'light' });
+      };
       if (scheme === 'light') {
         await checkAgainstNodeAndChromium(engine, page, wrongs, {
           ...run,

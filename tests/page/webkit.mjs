@@ -7,7 +7,7 @@
 // with the one page of its window, which has the part of puppeteer's Page that form.mjs
 // uses, and finds elements by the accessible names and roles that WebKit computes, as
 // WebDriver's Get Computed Label and Get Computed Role give them.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { mkdirSync, mkdtempSync, readdirSync, readlinkSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -76,7 +76,10 @@ function sweep(pageUrl) {
     .map((url) => `the page requested ${url}`);
   performance.clearResourceTimings();
   const recorded = window.launcherTestWrongs?.splice(0) ?? [`the page went to ${location.href}, unwatched`];
-  return [...recorded, ...requests, ...(location.href === pageUrl ? [] : [`the page went to ${location.href}`])];
+  // The page's own address may name its language.
+  const isThePage = location.href === pageUrl
+    || (location.href.startsWith(`${pageUrl}?`) && /^\?lang=[\w-]+$/.test(location.search));
+  return [...recorded, ...requests, ...(isThePage ? [] : [`the page went to ${location.href}`])];
 }
 
 // What the page gave back (an element, a list of them, or any other value), which it is
@@ -163,7 +166,8 @@ class WebKitPage {
   async goto(url) {
     await this.#sweep();
     await this.driver.get(url);
-    this.#url = url;
+    // The page's address, without the language that it may name.
+    this.#url = url.split('?')[0];
     await this.evaluate(watch);
   }
 
@@ -191,12 +195,25 @@ class WebKitPage {
   }
 }
 
+// The environment in which a program runs in the locale of LANGUAGE (a tag, such as ja):
+// WebKitGTK takes pages' language from the locale, not from LANGUAGE, and a locale that
+// the system lacks is C, so it is compiled into FOLDER from the system's sources of it
+// (Debian's locales) and named there.
+function localeOf(language, folder) {
+  const { language: code, region } = new Intl.Locale(language).maximize();
+  const locale = `${code}_${region}`;
+  mkdirSync(folder);
+  execFileSync('localedef', ['-i', locale, '-c', '-f', 'UTF-8', join(folder, `${locale}.UTF-8`)], { stdio: 'inherit' });
+  return { LOCPATH: folder, LC_ALL: `${locale}.UTF-8` };
+}
+
 // MiniBrowser started through WebKitWebDriver, on the display, with a home and a
 // download folder of its own in a folder of its own, WORK, which close() removes, and
 // GTK's theme in COLOUR_SCHEME ('light' or 'dark'), which WebKitGTK gives pages as the
-// scheme that they should prefer. It gives what browsers.mjs's launch gives, and the
+// scheme that they should prefer, and the locale of LANGUAGE (a tag), whose language
+// WebKitGTK gives pages as theirs. It gives what browsers.mjs's launch gives, and the
 // PAGE of its window.
-export async function launchWebKit({ colourScheme = 'light' } = {}) {
+export async function launchWebKit({ colourScheme = 'light', language = 'en-US' } = {}) {
   if (!process.env.DISPLAY) throw new Error('MiniBrowser has no headless mode: run it on a display (scripts/wine/wine-session)');
   const work = mkdtempSync(join(tmpdir(), 'brand-page-webkit-'));
   // WebKit keeps its data and caches in the home, and downloads into the folder that
@@ -210,6 +227,7 @@ export async function launchWebKit({ colourScheme = 'light' } = {}) {
     ...process.env, HOME: home,
     XDG_CONFIG_HOME: join(home, '.config'), XDG_DATA_HOME: join(home, '.local', 'share'), XDG_CACHE_HOME: join(home, '.cache'),
     GTK_THEME: colourScheme === 'dark' ? 'Adwaita:dark' : 'Adwaita',
+    ...localeOf(language, join(work, 'locales')),
   };
 
   let server = null;
