@@ -2,7 +2,13 @@
 // SPDX-License-Identifier: MIT-0
 // The page in Japanese: every text of the English catalogue (languages/en.js, the
 // build's fields and levels, refusals.js), by the same keys, with the same placeholders.
-// Explorer's words are those of the Details tab of a Japanese Windows.
+// Explorer's words are meant as the Details tab of a Japanese Windows shows them, not
+// yet checked on Windows: 詳細, ファイル バージョン and 製品バージョン as Microsoft's
+// Japanese docs name them (learn.microsoft.com/ja-jp/aspnet/core/host-and-deploy/
+// aspnet-core-module); ファイルの説明, 製品名, 著作権 and 言語 as a user's screenshot of the
+// tab has them (github.com/ryotayama/hayaemon_windows/issues/239); the language names as
+// Microsoft's Japanese docs write them (英語 (米国), 日本語 (日本), 中国語 (簡体字、中国));
+// 種類, アプリケーション, サイズ and バイト as Windows' General tab has them.
 export default {
   tag: 'ja',
   name: '日本語',

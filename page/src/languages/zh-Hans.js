@@ -2,7 +2,12 @@
 // SPDX-License-Identifier: MIT-0
 // The page in Simplified Chinese: every text of the English catalogue (languages/en.js,
 // the build's fields and levels, refusals.js), by the same keys, with the same
-// placeholders. Explorer's words are those of the Details tab of a Chinese (PRC) Windows.
+// placeholders. Explorer's words are meant as the Details tab of a Chinese (PRC) Windows
+// shows them, not yet checked on Windows: 详细信息, 文件版本 and 产品版本 as Microsoft's
+// Chinese docs name them (learn.microsoft.com/zh-cn/aspnet/core/host-and-deploy/
+// aspnet-core-module); 文件说明 as github.com/BesLyric-for-X/BesLyric-for-X/pull/139 names
+// it; the language names as Windows' Settings show them (英语(美国), 中文(简体，中国)); the
+// other rows and names unconfirmed.
 export default {
   tag: 'zh-Hans',
   name: '简体中文',
