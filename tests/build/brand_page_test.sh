@@ -7,8 +7,11 @@
 # every bad input), then reads the download back with the end-to-end suite: its version
 # strings, versions, execution level, icon, manifest and the build's PE facts. The
 # download starts its batch on every Windows the build runs on, and, signed, verifies.
-# Usage: brand_page_test.sh SOURCE_DIR E2E_TESTS_EXE ZIP_FOLDER PROGRAM x86|x64|arm64 png|ico WINDOWS...
+# brand.mjs beside the page brands the download again into a version language, which
+# the suite reads back with the same strings.
+# Usage: brand_page_test.sh SOURCE_DIR E2E_TESTS_EXE ZIP_FOLDER PROGRAM x86|x64|arm64 png|ico TAG WINDOWS...
 #   ZIP_FOLDER: the unpacked zip's folder, with brand.html; PROGRAM: the program's path in it
+#   TAG: the version language, such as ja-JP
 #   WINDOWS: win32, win64 or arm64, the prefixes the build is tested in
 set -uo pipefail
 source_dir=$1
@@ -17,7 +20,8 @@ zip_folder=$3
 program=$zip_folder/$4
 machine=$5
 icon_kind=$6
-shift 6
+version_language=$7
+shift 7
 source "$source_dir/scripts/lib/wine-env"
 source "$(dirname "$0")/throwaway_certificate.sh"
 source "$(dirname "$0")/build_test_helpers.sh"
@@ -61,6 +65,15 @@ expected=(
 )
 cp out/branded.exe "Acme Tool 日本.exe"
 check_branded "$e2e_tests" "$work/Acme Tool 日本.exe" "$machine" "$@" -- "${expected[@]}"
+
+# The download in another version language, by brand.mjs alone: the same strings, under
+# that language, read on the first Windows (the file's language, whichever reads it).
+mkdir "$version_language"
+node "$zip_folder/brand.mjs" --program out/branded.exe --version-language "$version_language" \
+  --out "$version_language/Acme Tool 日本.exe" >/dev/null ||
+  fail "brand.mjs does not brand the download in $version_language"
+check_branded "$e2e_tests" "$work/$version_language/Acme Tool 日本.exe" "$machine" "$1" -- \
+  "${expected[@]}" --expect-version-language="$version_language"
 
 # Brand first, then sign: the signature covers the resources.
 cp out/branded.exe signed-branded.exe

@@ -219,11 +219,36 @@ TEST(VersionInformationTest, TellsWhatTheFileIs) {
   ASSERT_TRUE(GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
 
   const Branding& branding = Launcher().branding;
+  // One translation, the language that Explorer shows, as Windows itself names the tag;
+  // the strings lie under its key.
+  const LANGID language =
+      LANGIDFROMLCID(LocaleNameToLCID(Wide(branding.versionLanguage).c_str(), 0));
+  ASSERT_NE(language, 0) << branding.versionLanguage << " is no language that Windows knows";
+  WORD* translation = nullptr;
+  UINT translationLength = 0;
+  ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation",
+                             reinterpret_cast<void**>(&translation), &translationLength))
+      << "no translation";
+  ASSERT_EQ(translationLength, 2 * sizeof(WORD)) << "not one translation";
+  EXPECT_EQ(translation[0], language)
+      << std::hex << "0x" << translation[0] << " instead of 0x" << language;
+  EXPECT_EQ(translation[1], 1200) << "not Unicode";
+  char table[9];
+  std::snprintf(table, sizeof table, "%04X%04X", translation[0], translation[1]);
+  // Branded into another language, nothing is left under the builds' U.S. English.
+  if (language != MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)) {
+    char* stale = nullptr;
+    UINT staleLength = 0;
+    EXPECT_FALSE(VerQueryValueA(info.data(), "\\StringFileInfo\\040904B0\\ProductName",
+                                reinterpret_cast<void**>(&stale), &staleLength))
+        << "strings under 040904B0 too";
+  }
+
   std::map<std::string, std::string> strings = branding.strings;
   strings["FileVersion"] = branding.version;
   strings["ProductVersion"] = branding.version;
   for (const auto& [name, expected] : strings) {
-    const std::string key = "\\StringFileInfo\\040904B0\\" + name;
+    const std::string key = std::string("\\StringFileInfo\\") + table + "\\" + name;
     char* value = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &length))

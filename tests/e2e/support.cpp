@@ -62,8 +62,12 @@ WORD SystemMachine() {
 
 // The launcher built beside the tests, with the branding it was built with.
 LauncherUnderTest BuiltLauncher() {
-  Branding branding = {
-      {}, kVersion, kExecutionLevel, kExpectedIcon[0] == L'\0' ? L"" : BuiltProgram(kExpectedIcon)};
+  // launcher.rc.in writes the version information in U.S. English.
+  Branding branding = {{},
+                       kVersion,
+                       kExecutionLevel,
+                       kExpectedIcon[0] == L'\0' ? L"" : BuiltProgram(kExpectedIcon),
+                       "en-US"};
   for (const auto& string : kVersionStrings) branding.strings[string.name] = string.text;
   return {BuiltProgram(kLauncherFileName), BuiltProgram(L"probe.exe"), kLauncherMachine,
           SystemMachine(), branding};
@@ -121,6 +125,8 @@ bool ParseLauncherOptions(int argc, char** argv) {
       branding.executionLevel = value;
     } else if ((value = Option(argument, "--expect-icon"))) {
       branding.icon = Wide(value);
+    } else if ((value = Option(argument, "--expect-version-language"))) {
+      branding.versionLanguage = value;
     } else if (std::strcmp(argument, "--machine=x86") == 0) {
       MutableLauncher().machine = IMAGE_FILE_MACHINE_I386;
     } else if (std::strcmp(argument, "--machine=x64") == 0) {
@@ -138,7 +144,8 @@ bool ParseLauncherOptions(int argc, char** argv) {
           stderr,
           "unknown option %s; usage: [--launcher=PATH] [--probe=PATH] [--machine=x86|x64|arm64] "
           "[--windows=win32|win64|arm64] [--expect-string=NAME=VALUE]... "
-          "[--expect-version=VERSION] [--expect-level=LEVEL] [--expect-icon=PATH]\n",
+          "[--expect-version=VERSION] [--expect-level=LEVEL] [--expect-icon=PATH] "
+          "[--expect-version-language=TAG]\n",
           argument);
       return false;
     }

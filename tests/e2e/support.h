@@ -20,6 +20,8 @@ struct Branding {
   std::string version;                         // the file and product version: "1.0.0"
   std::string executionLevel;
   std::wstring icon;  // the .ico file it should carry; none when empty
+  // The version information's language, as a tag: "en-US".
+  std::string versionLanguage;
 };
 
 // The launcher the tests run against, and the Windows they expect to run on. The
@@ -29,7 +31,7 @@ struct Branding {
 // tests take the launcher and the probe built beside them, and the Windows they find. It
 // expects the branding of this build, unless the command line names what a copy was
 // branded with afterwards (--expect-string=NAME=VALUE --expect-version=VERSION
-// --expect-level=LEVEL --expect-icon=PATH).
+// --expect-level=LEVEL --expect-icon=PATH --expect-version-language=TAG).
 struct LauncherUnderTest {
   std::wstring path;
   std::wstring probe;  // the program that the tests' batch files run
