@@ -12,11 +12,14 @@
 // appended data, as an installer's archive: branding.js's time to brand it, and the
 // time that what Explorer shows takes to follow a keystroke, with that program opened
 // in the page.
-// Each time is the median of RUNS runs. Prints the figures, then a last line:
+// Each time is the median of RUNS runs. With --profile, each first branding from the PNG
+// runs under Chromium's sampling profiler (every 200 µs), which slows it, and the
+// figures are followed by the functions that took the most of its time, their share of
+// the samples over all runs. Prints the figures, then a last line:
 //   page_bytes=B page_load_ms=L brand_ico_ms=I brand_png_ms=P brand_png_again_ms=A
 //   ui_ico_ms=J ui_png_ms=Q brand_overlay_ms=O preview_overlay_ms=K browser_png_ms=W
 //   png_ratio=R
-// Usage: node bench/page.mjs BRAND_HTML [RUNS]   (7 runs unless given)
+// Usage: node bench/page.mjs BRAND_HTML [RUNS] [--profile]   (7 runs unless given)
 import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, statSync, writeSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -27,19 +30,21 @@ import { control, launch } from '../tests/page/browsers.mjs';
 import { PICTURE, TOOL_ICON, chooseIcon, chooseRadio, openPage } from '../tests/page/form.mjs';
 import { programBytes } from '../page/src/embedded-programs.js';
 
-const [pagePath, runsText = '7'] = process.argv.slice(2);
+const profiling = process.argv.includes('--profile');
+const [pagePath, runsText = '7'] = process.argv.slice(2).filter((arg) => arg !== '--profile');
 if (!pagePath || !/^[1-9]\d*$/.test(runsText)) {
-  console.error('usage: node bench/page.mjs BRAND_HTML [RUNS]');
+  console.error('usage: node bench/page.mjs BRAND_HTML [RUNS] [--profile]');
   process.exit(2);
 }
 const runs = Number(runsText);
 const url = pathToFileURL(pagePath).href;
 
-// branding.js as the page bundles it, as a script that names it Branding.
+// branding.js as the page bundles it, as a script that names it Branding; its functions
+// keep their names when profiled.
 const esbuild = createRequire(new URL('../page/package.json', import.meta.url))('esbuild');
 const branding = esbuild.buildSync({
   entryPoints: [new URL('../page/src/branding.js', import.meta.url).pathname],
-  bundle: true, write: false, format: 'iife', globalName: 'Branding', minify: true, target: 'es2020',
+  bundle: true, write: false, format: 'iife', globalName: 'Branding', minify: !profiling, target: 'es2020',
 }).outputFiles[0].text;
 const base64 = (path) => readFileSync(path).toString('base64');
 
@@ -73,6 +78,8 @@ const brandings = { ico: [], png: [] };
 const again = { ico: [], png: [] };
 const waits = { ico: [], png: [] };
 const browserPng = [];
+// Microseconds of the profiled first brandings from the PNG, by function, sampled.
+const profiled = new Map();
 const overlayBrandings = [];
 const previews = [];
 const folder = mkdtempSync(join(tmpdir(), 'bench-page-'));
@@ -86,19 +93,21 @@ try {
       // would: twice.
       await openPage(page, url);
       await page.evaluate(branding);
-      const [first, second] = await page.evaluate((programBase64, iconBase64) => {
+      await page.evaluate((programBase64, iconBase64) => {
         const bytesOf = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-        const program = bytesOf(programBase64);
-        const file = bytesOf(iconBase64);
-        const { brandProgram, iconFromFile, readProgram } = globalThis.Branding;
-        return [0, 1].map(() => {
-          const start = performance.now();
-          brandProgram(program, { ...readProgram(program), icon: iconFromFile(file) });
-          return performance.now() - start;
-        });
+        globalThis.benchInputs = { program: bytesOf(programBase64), file: bytesOf(iconBase64) };
       }, x64Base64, base64(icon));
-      brandings[kind].push(first);
-      again[kind].push(second);
+      const brandOnce = () => page.evaluate(() => {
+        const { program, file } = globalThis.benchInputs;
+        const { brandProgram, iconFromFile, readProgram } = globalThis.Branding;
+        const start = performance.now();
+        brandProgram(program, { ...readProgram(program), icon: iconFromFile(file) });
+        return performance.now() - start;
+      });
+      const profiler = profiling && kind === 'png' ? await startProfiler(page) : undefined;
+      brandings[kind].push(await brandOnce());
+      if (profiler) addSamples(profiled, await profiler.stop());
+      again[kind].push(await brandOnce());
       if (kind === 'png') {
         // The browser's own decode of the same picture and encode of its 256-pixel image,
         // in a page just opened too: the yardstick of the figure above, on the same
@@ -163,6 +172,33 @@ try {
   rmSync(folder, { recursive: true });
 }
 
+// Chromium's sampling profiler started in PAGE; stop() gives its profile.
+async function startProfiler(page) {
+  const session = await page.createCDPSession();
+  await session.send('Profiler.enable');
+  await session.send('Profiler.setSamplingInterval', { interval: 200 });
+  await session.send('Profiler.start');
+  return {
+    async stop() {
+      const { profile } = await session.send('Profiler.stop');
+      await session.detach();
+      return profile;
+    },
+  };
+}
+
+// Each sample of PROFILE, but the idle ones, added to the time of its function, by
+// name and place.
+function addSamples(byFunction, { nodes, samples, timeDeltas }) {
+  const frames = new Map(nodes.map(({ id, callFrame }) => [id, callFrame]));
+  samples.forEach((id, i) => {
+    const { functionName, lineNumber } = frames.get(id);
+    if (functionName === '(idle)' || functionName === '(program)') return;
+    const name = `${functionName || '(anonymous)'}${lineNumber >= 0 ? `:${lineNumber + 1}` : ''}`;
+    byFunction.set(name, (byFunction.get(name) ?? 0) + timeDeltas[i]);
+  });
+}
+
 const figures = {
   page_bytes: statSync(pagePath).size,
   page_load_ms: Math.round(median(loads)),
@@ -183,4 +219,10 @@ console.log(`brand.html in Chromium, medians of ${runs} runs:
   brand from a 1024-pixel PNG   ${figures.brand_png_ms} ms in branding.js (goal: at most 100 ms), ${figures.brand_png_again_ms} ms once more, ${figures.ui_png_ms} ms from the icon chosen to the download given
   the browser's own, the same   ${figures.browser_png_ms} ms to decode it and encode a 256-pixel PNG, the first branding ${figures.png_ratio} times that (goal: at most 3)
   with 300 MB appended          ${figures.brand_overlay_ms} ms to brand in branding.js, ${figures.preview_overlay_ms} ms for what Explorer shows to follow a keystroke`);
+if (profiling) {
+  const total = [...profiled.values()].reduce((sum, time) => sum + time, 0);
+  const largest = [...profiled].sort((a, b) => b[1] - a[1]).slice(0, 25);
+  console.log(`The first branding from the PNG, profiled, its samples by function (${runs} runs, ${(total / 1000 / runs).toFixed(0)} ms a run):`);
+  for (const [name, time] of largest) console.log(`  ${((100 * time) / total).toFixed(1).padStart(5)} %  ${name}`);
+}
 console.log(Object.entries(figures).map(([name, value]) => `${name}=${value}`).join(' '));
