@@ -5,7 +5,7 @@
 // answers at, so that nothing but the tarball can be installed.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync } from 'node:fs';
+import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 
 // The package's name, from its tarball's: NAME-VERSION.tgz.
@@ -25,6 +25,9 @@ export const offlineNpmEnvironment = (home) => ({
 export function installOffline(npm, tarball, home) {
   const project = join(home, 'project');
   mkdirSync(project);
+  // A project of its own: without a package.json, npm installs into the nearest folder
+  // above that has one or a node_modules, such as /tmp's.
+  writeFileSync(join(project, 'package.json'), '{ "private": true }\n');
   const copy = join(home, basename(tarball));
   copyFileSync(tarball, copy);
   const install = spawnSync(npm, ['install', '--offline', '--no-audit', '--no-fund', copy],
