@@ -44,9 +44,15 @@ export function checkChoices({ fields, levels, programs }, options, nameOf) {
 // out or undefined keeps the program's own. Throws an OptionError for options that
 // cannot be right, and a BrandingError, with the words the page shows, for bad input.
 export function brandedCopy(data, options) {
-  const { fields, programs } = data;
-  checkTypes(fields, options);
+  checkTypes(data.fields, options);
   checkChoices(data, options, (key) => key);
+  return checkedCopy(data, options);
+}
+
+// brandedCopy's copy of options already checked by checkChoices: the command line checks
+// them as it parses them, where its messages name its own options (--rights, not level).
+export function checkedCopy(data, options) {
+  const { fields, programs } = data;
   const program = options.program ?? programBytes(programs.find((p) => p.machine === options.machine));
   const values = fieldValues(fields, readProgram(program));
   for (const field of fields) {

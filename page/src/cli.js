@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 Launcher contributors
 // SPDX-License-Identifier: MIT-0
 // brand.mjs's command line, the page's twin for scripts: the same programs, the same
-// fields (an option each, named after the field) and the same branding. build.mjs
-// bundles it with the page's data into brand.mjs, which runs main(data, arguments), and
-// into the npm package's command, which names itself.
+// fields (an option each, made from the field's id: --file-name) and the same branding.
+// build.mjs bundles it with the page's data into brand.mjs and into the npm package's
+// command, each of which runs main(data, arguments, naming) with the name it goes by.
 import { existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join } from 'node:path';
 import { parseArgs } from 'node:util';
 import { BrandingError } from './branding.js';
-import { OptionError, brandedCopy, checkChoices, keyOf } from './brand-copy.js';
+import { OptionError, checkChoices, checkedCopy, keyOf } from './brand-copy.js';
 import { VERSION_LANGUAGE_TAGS } from './version-languages.js';
 
 const EXIT_BAD_INPUT = 1;
@@ -19,12 +19,10 @@ const optionOf = (field) => field.id;
 // The version information's language, which is no field of the build's.
 const VERSION_LANGUAGE = 'version-language';
 
-// How brand.mjs names itself in its messages, and how it is run.
-const BRAND_MJS = { name: 'brand.mjs', run: 'node brand.mjs' };
-
 // Runs the command with its data ({ fields, levels, programs }, as the page has it) and
-// its arguments; returns the exit status. NAMING says what it calls itself.
-export function main(data, args, naming = BRAND_MJS) {
+// its arguments; returns the exit status. NAMING ({ name, run }) says what it calls
+// itself in its messages and how it is run: build.mjs gives each command its own.
+export function main(data, args, naming) {
   const command = commandLine(data, naming);
   let given;
   try {
@@ -50,7 +48,8 @@ export function main(data, args, naming = BRAND_MJS) {
 }
 
 // The options, their usage and help, and the parsing of a command line into the values
-// given, checked.
+// given, checked once, here, where the messages name the command line's own options:
+// the branding below copies them as they are.
 function commandLine(data, naming) {
   const { fields, levels, programs } = data;
   const machines = programs.map((p) => p.machine);
@@ -117,7 +116,7 @@ function brand(data, given) {
   const fileKeys = ['program', ...data.fields.filter((field) => field.kind === 'icon').map(keyOf)];
   const branding = Object.fromEntries(Object.entries(given.branding).map(([key, value]) =>
     [key, fileKeys.includes(key) && value !== undefined ? readUserFile(value, key) : value]));
-  const { bytes, fileName } = brandedCopy(data, branding);
+  const { bytes, fileName } = checkedCopy(data, branding);
   const out = given.out ?? fileName;
   writeWhole(out, bytes);
   return { out, size: bytes.length };

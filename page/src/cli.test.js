@@ -134,6 +134,9 @@ test('exit status and messages: 0 for help, 1 for bad input, 2 for a bad command
     [[], 2, /^brand\.mjs: give either --machine or --program/],
     [['--machine', 'x86', '--program', programs[0].path], 2, /^brand\.mjs: give either --machine or --program/],
     [['--machine', 'sparc'], 2, /^brand\.mjs: --machine is one of x86, x64, arm64, not "sparc"/],
+    // The choices are checked as the command line is read, before any file is.
+    [['--machine', 'sparc', '--icon', join(home, 'missing.ico')], 2, /^brand\.mjs: --machine is one of x86, x64, arm64, not "sparc"/],
+    [['--machine', 'x86', '--program', join(home, 'missing.exe')], 2, /^brand\.mjs: give either --machine or --program/],
     [['--machine', 'x86', '--rights', 'root'], 2, /^brand\.mjs: --rights is one of asInvoker, highestAvailable, requireAdministrator/],
     [['--machine', 'x64', '--version-language', 'zh'], 2,
       new RegExp(`^brand\\.mjs: --version-language is one of ${VERSION_LANGUAGE_TAGS.join(', ')}, not "zh"\n`)],
