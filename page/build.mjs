@@ -22,6 +22,7 @@ import { parseArgs } from 'node:util';
 import { build, transform } from 'esbuild';
 import { bundledPackages } from './licences.mjs';
 import { programMachine } from './src/branding.js';
+import { BrandingError } from './src/branding-error.js';
 import { embeddedProgram, packed } from './src/embedded-programs.js';
 import { filled } from './src/languages.js';
 import english from './src/languages/en.js';
@@ -39,18 +40,30 @@ const npmPackage = JSON.parse(readFileSync(join(here, 'npm/package.json'), 'utf8
 const [[commandName, commandFile]] = Object.entries(npmPackage.bin);
 const ownLicence = () => readFileSync(join(here, '../LICENSE'), 'utf8');
 
-// The options and programs of the command line, or nothing where they do not make a build.
+// A command line that makes no build: its message says why, above the usage.
+class UsageError extends Error {}
+// A build's input that is wrong (a program missing, a guide that lacks a level): its
+// message says all there is to say. Any other error is a fault, whose stack says where.
+class InputError extends Error {}
+
+// The options and programs of the command line; throws a UsageError where they do not
+// make a build.
 function readOptions(args) {
   let parsed;
   try {
     parsed = parseArgs({ args, options: OPTIONS, allowPositionals: true });
-  } catch {
-    return undefined;
+  } catch (error) {
+    if (!error.code?.startsWith('ERR_PARSE_ARGS_')) throw error;
+    throw new UsageError(error.message);
   }
   const { values, positionals } = parsed;
-  const complete = values.fields && values.guide && values.out && positionals.length > 0
-    && (values['package-out'] === undefined) === (values['package-version'] === undefined);
-  return complete ? { ...values, programs: positionals } : undefined;
+  const missing = ['fields', 'guide', 'out'].filter((option) => !values[option]).map((option) => `--${option}`);
+  if (missing.length > 0) throw new UsageError(`${missing.join(' and ')} ${missing.length > 1 ? 'are' : 'is'} missing`);
+  if (positionals.length === 0) throw new UsageError('no PROGRAM is given');
+  if ((values['package-out'] === undefined) !== (values['package-version'] === undefined)) {
+    throw new UsageError('--package-out and --package-version go together');
+  }
+  return { ...values, programs: positionals };
 }
 
 // What every output carries: the branding fields, each level with its sentence from the
@@ -77,7 +90,7 @@ function levelsFromGuide(path, executionLevels) {
   const guide = readFileSync(path, 'utf8').replace(/\r/g, '');
   return executionLevels.map((level) => {
     const found = new RegExp(`^ {4}${level}(?:, the default)?: (.*(?:\\n {6}.*)*)`, 'm').exec(guide);
-    if (!found) throw new Error(`${path} says nothing of the execution level ${level}`);
+    if (!found) throw new InputError(`${path} says nothing of the execution level ${level}`);
     const sentence = found[1].replace(/\s+/g, ' ');
     return { level, sentence: sentence[0].toUpperCase() + sentence.slice(1) };
   });
@@ -89,7 +102,7 @@ function embeddedPrograms(paths) {
   return paths
     .map((path) => {
       if (!existsSync(path)) {
-        throw new Error(`${path} is missing: build its tree first (scripts/package builds every tree the zip holds)`);
+        throw new InputError(`${path} is missing: build its tree first (scripts/package builds every tree the zip holds)`);
       }
       const bytes = new Uint8Array(readFileSync(path));
       return embeddedProgram(programMachine(bytes), bytes);
@@ -273,9 +286,12 @@ async function typeDeclarations() {
   return made;
 }
 
-const options = readOptions(process.argv.slice(2));
-if (!options) {
-  console.error(USAGE);
+let options;
+try {
+  options = readOptions(process.argv.slice(2));
+} catch (error) {
+  if (!(error instanceof UsageError)) throw error;
+  console.error(`build.mjs: ${error.message}\n${USAGE}`);
   process.exit(2);
 }
 try {
@@ -286,6 +302,9 @@ try {
     await makePackage(data, options['package-out'], options['package-version'], options['package-homepage']);
   }
 } catch (error) {
-  console.error(`build.mjs: ${error.message}`);
+  // The input's error in its own words (a program given that is no Windows program is
+  // refused as the page refuses it); a fault, with where it happened.
+  const expected = error instanceof InputError || error instanceof BrandingError;
+  console.error(`build.mjs: ${expected ? error.message : error.stack ?? error}`);
   process.exit(1);
 }

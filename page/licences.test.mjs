@@ -7,7 +7,7 @@
 //   LAUNCHER_TEST_FIELDS=build/branding-fields.json node --test page/licences.test.mjs
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -130,4 +130,33 @@ test('the page built twice is the same bytes', () => {
   const first = buildPage(join(work, 'first.html')).page;
   const second = buildPage(join(work, 'second.html')).page;
   assert.ok(first === second, 'two builds of the page differ');
+});
+
+test('build.mjs says what is wrong with its command line or its input, and how it ends', () => {
+  const guide = join(here, '../package/README.txt');
+  const out = join(work, 'refused.html');
+  const usage = '\nusage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html';
+  // The arguments, the exit status, and what standard error starts with: parseArgs' own
+  // message and the usage for a bad command line (2), the input's error alone for bad input (1).
+  for (const [args, status, stderr] of [
+    [['--colour', 'red'], 2, `build.mjs: Unknown option '--colour'.`],
+    [['--fields'], 2, `build.mjs: Option '--fields <value>' argument missing`],
+    [['--fields', fields, ...programs], 2, 'build.mjs: --guide and --out are missing\n'],
+    [['--fields', fields, '--guide', guide, '--out', out], 2, 'build.mjs: no PROGRAM is given\n'],
+    [['--fields', fields, '--guide', guide, '--out', out, '--package-out', work, ...programs], 2,
+      'build.mjs: --package-out and --package-version go together\n'],
+    [['--fields', fields, '--guide', guide, '--out', out, join(work, 'missing.exe')], 1,
+      `build.mjs: ${join(work, 'missing.exe')} is missing: build its tree first`],
+    [['--fields', fields, '--guide', join(here, '../LICENSE'), '--out', out, ...programs], 1,
+      `build.mjs: ${join(here, '../LICENSE')} says nothing of the execution level `],
+  ]) {
+    const what = JSON.stringify(args);
+    const result = spawnSync(process.execPath, [join(here, 'build.mjs'), ...args], { encoding: 'utf8' });
+    assert.equal(result.status, status, `${what}: ${result.stderr}`);
+    assert.ok(result.stderr.startsWith(stderr), `${what}: ${result.stderr}`);
+    assert.equal(result.stderr.includes(usage), status === 2, `${what}: the usage, for a bad command line alone`);
+    assert.doesNotMatch(result.stderr, /\n {4}at /, `${what}: no stack, for what is no fault`);
+    assert.equal(result.stdout, '', what);
+  }
+  assert.deepEqual(readdirSync(work).filter((file) => file.startsWith('refused')), [], 'nothing is written');
 });
