@@ -12,7 +12,8 @@ import {
   iconFromImages, parseVersion, readIconFile, readProgram,
 } from './branding.js';
 import {
-  asLibrary, asSigned, dataDirectory, withAppended, withSubsystem, withSymbolTable,
+  asLibrary, asSigned, checkSumOffset, dataDirectory, fileHeader, optionalHeader, withAppended, withSubsystem,
+  withSymbolTable,
 } from '../../tests/page/other-programs.mjs';
 import { peCheckSum, storedCheckSum } from '../../tests/page/pe-checksum.mjs';
 import { VERSION_LANGUAGES, VERSION_LANGUAGE_TAGS } from './version-languages.js';
@@ -52,8 +53,7 @@ function picture() {
 
 function withoutCheckSum(program) {
   const bytes = program.slice();
-  const data = new DataView(bytes.buffer);
-  data.setUint32(data.getUint32(0x3c, true) + 24 + 64, 0, true);
+  new DataView(bytes.buffer).setUint32(checkSumOffset(bytes), 0, true);
   return bytes;
 }
 
@@ -126,6 +126,7 @@ const OTHER_KINDS = [
   ['a program with a symbol table', withSymbolTable, SYMBOLS],
   ['a program with a symbol table of no symbols', (b) => withSymbolTable(b, 0), SYMBOLS],
   ['a DLL with a symbol table', (b) => withSymbolTable(asLibrary(b)), LIBRARY],
+  ['a signed program', asSigned, SIGNED],
   ['a signed DLL', (b) => asSigned(asLibrary(b)), LIBRARY],
   ['an EFI DLL', (b) => asLibrary(withSubsystem(b, 10)), LIBRARY],
   ['an EFI application with a symbol table', (b) => withSymbolTable(withSubsystem(b, 10)), notForTheDesktop('an EFI application')],
@@ -247,18 +248,6 @@ for (const { bytes } of programs) {
     }
   });
 
-  test(`${machine}: a signed program is refused`, () => {
-    // The certificate table's entry in the data directories, as a signature sets it.
-    const signed = new Uint8Array(bytes);
-    const data = new DataView(signed.buffer);
-    const optional = data.getUint32(0x3c, true) + 24;
-    const directories = optional + (data.getUint16(optional, true) === 0x20b ? 112 : 96);
-    data.setUint32(directories + 4 * 8, signed.length, true);
-    data.setUint32(directories + 4 * 8 + 4, 8, true);
-    assert.throws(() => brandProgram(signed, branding), (error) =>
-      error instanceof BrandingError && /signed/.test(error.message) && /then sign/.test(error.message));
-  });
-
   test(`${machine}: a file of another kind is refused, and the message says what it is`, () => {
     assert.throws(() => readProgram(withResourcesOfNoSize(bytes)), /resources cannot be read/);
     for (const [what, make, message] of OTHER_KINDS) {
@@ -273,8 +262,7 @@ for (const { bytes } of programs) {
   test(`${machine}: a console program is branded, and stays one`, () => {
     const branded = brandProgram(withSubsystem(bytes, 3), branding);
     assert.equal(readProgram(branded).name, branding.name);
-    const optional = new DataView(branded.buffer).getUint32(0x3c, true) + 24;
-    assert.equal(new DataView(branded.buffer).getUint16(optional + 68, true), 3);
+    assert.equal(new DataView(branded.buffer).getUint16(optionalHeader(branded) + 68, true), 3);
   });
 
   test(`${machine}: data appended to the program follows the branded program byte for byte`, () => {
@@ -297,8 +285,7 @@ for (const { bytes } of programs) {
 
 test('a file that is no Windows program for x86, x64 or ARM64 is refused', () => {
   const arm32 = new Uint8Array(programs[0].bytes);
-  const header = new DataView(arm32.buffer).getUint32(0x3c, true);
-  new DataView(arm32.buffer).setUint16(header + 4, 0x01c4, true);
+  new DataView(arm32.buffer).setUint16(fileHeader(arm32), 0x01c4, true);
   for (const bytes of [new TextEncoder().encode('@echo off\r\n'), new Uint8Array(0), toolIcon, arm32,
     programs[0].bytes.subarray(0, 100)]) {
     assert.throws(() => readProgram(bytes), (error) => error instanceof BrandingError

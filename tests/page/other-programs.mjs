@@ -1,17 +1,21 @@
 // SPDX-FileCopyrightText: 2026 Launcher contributors
 // SPDX-License-Identifier: MIT-0
-// For the tests: files of other kinds, each made of a copy of one of our programs by
-// changing what a linker or a signing tool would have written differently: a library,
-// an image for another subsystem, a program with a symbol table, a signed program, and
-// a program with data appended.
+// For the tests: where a program's headers lie, the one place the page's tests take
+// these offsets from (tests/page/pe-checksum.mjs alone finds its own, on purpose: it
+// computes the checksum apart from the page's code), and files of other kinds, each made
+// of a copy of one of our programs by changing what a linker or a signing tool would
+// have written differently: a library, an image for another subsystem, a program with a
+// symbol table, a signed program, and a program with data appended.
 
 const IMAGE_FILE_DLL = 0x2000;
 const CERTIFICATE_DIRECTORY = 4;
 
 const view = (bytes) => new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-// The offset of the file header, after "PE\0\0".
-const fileHeader = (bytes) => view(bytes).getUint32(0x3c, true) + 4;
-const optionalHeader = (bytes) => fileHeader(bytes) + 20;
+// The offset of the file (COFF) header, after "PE\0\0"; of the optional header, after
+// the file header's 20 bytes; and of the optional header's CheckSum, 64 bytes into it.
+export const fileHeader = (bytes) => view(bytes).getUint32(0x3c, true) + 4;
+export const optionalHeader = (bytes) => fileHeader(bytes) + 20;
+export const checkSumOffset = (bytes) => optionalHeader(bytes) + 64;
 
 // The offset of the entry of data directory INDEX: its address, then its size.
 export function dataDirectory(bytes, index) {
@@ -48,8 +52,8 @@ export function withSymbolTable(program, count = 1) {
   return bytes;
 }
 
-// The certificate table's entry in the data directories, as a signature sets it, over
-// a table of 8 bytes appended.
+// The program signed: the certificate table's entry in the data directories, as a
+// signature sets it, over a table of 8 bytes appended.
 export function asSigned(program) {
   const bytes = withAppended(program, new Uint8Array(8));
   const entry = dataDirectory(bytes, CERTIFICATE_DIRECTORY);
