@@ -11,9 +11,12 @@ set(LAUNCHER_COPYRIGHT "Copyright (C) 2026 Launcher contributors"
     CACHE STRING "Copyright in the version information")
 set(LAUNCHER_DESCRIPTION "Starts the Start.bat beside it"
     CACHE STRING "File description in the version information")
-set(LAUNCHER_EXECUTION_LEVEL "asInvoker" CACHE STRING
-    "The rights the program asks Windows for: asInvoker, highestAvailable or requireAdministrator")
+# The execution levels, the first the default: page/src/branding.js's EXECUTION_LEVELS,
+# which Page.BrandingLogic holds this list to, through branding-fields.json.
 set(LAUNCHER_EXECUTION_LEVELS asInvoker highestAvailable requireAdministrator)
+list(GET LAUNCHER_EXECUTION_LEVELS 0 default_execution_level)
+set(LAUNCHER_EXECUTION_LEVEL "${default_execution_level}" CACHE STRING
+    "The rights the program asks Windows for: asInvoker, highestAvailable or requireAdministrator")
 set_property(CACHE LAUNCHER_EXECUTION_LEVEL PROPERTY STRINGS ${LAUNCHER_EXECUTION_LEVELS})
 if(NOT LAUNCHER_EXECUTION_LEVEL IN_LIST LAUNCHER_EXECUTION_LEVELS)
   list(JOIN LAUNCHER_EXECUTION_LEVELS ", " allowed)
@@ -62,7 +65,8 @@ set(LAUNCHER_ICON_HELP "An .ico file or a .png picture; none chosen keeps the pr
 
 # write_branding_fields(FILE): the branding fields as JSON, for the page and brand.mjs:
 # for each, its kind, id, variable, name, help and the version string it fills (null where
-# none); and the execution levels.
+# none); and the execution levels, which only the test that holds them to the page's
+# reads.
 function(write_branding_fields file)
   set(fields "[]")
   set(index 0)

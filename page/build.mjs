@@ -21,7 +21,7 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { build, transform } from 'esbuild';
 import { bundledPackages } from './licences.mjs';
-import { programMachine } from './src/branding.js';
+import { EXECUTION_LEVELS, programMachine } from './src/branding.js';
 import { BrandingError } from './src/branding-error.js';
 import { embeddedProgram, packed } from './src/embedded-programs.js';
 import { filled } from './src/languages.js';
@@ -69,8 +69,8 @@ function readOptions(args) {
 // What every output carries: the branding fields, each level with its sentence from the
 // guide, and the programs.
 function pageData({ fields: fieldsFile, guide, programs }) {
-  const { fields, executionLevels } = JSON.parse(readFileSync(fieldsFile, 'utf8'));
-  return { fields, levels: levelsFromGuide(guide, executionLevels), programs: embeddedPrograms(programs) };
+  const { fields } = JSON.parse(readFileSync(fieldsFile, 'utf8'));
+  return { fields, levels: levelsFromGuide(guide, EXECUTION_LEVELS), programs: embeddedPrograms(programs) };
 }
 
 // DATA as JSON, with "<" escaped, since the page holds its data inside a script element.
@@ -86,9 +86,9 @@ async function packedLanguages() {
 
 // The guide lists each level as "    LEVEL[, the default]: sentence", continued on lines
 // indented further.
-function levelsFromGuide(path, executionLevels) {
+function levelsFromGuide(path, levels) {
   const guide = readFileSync(path, 'utf8').replace(/\r/g, '');
-  return executionLevels.map((level) => {
+  return levels.map((level) => {
     const found = new RegExp(`^ {4}${level}(?:, the default)?: (.*(?:\\n {6}.*)*)`, 'm').exec(guide);
     if (!found) throw new InputError(`${path} says nothing of the execution level ${level}`);
     const sentence = found[1].replace(/\s+/g, ' ');

@@ -18,6 +18,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import ts from 'typescript';
 import { installOffline, offlineNpmEnvironment, packageNameOf } from './package-install.mjs';
 import { keyOf } from './src/brand-copy.js';
+import { EXECUTION_LEVELS } from './src/branding.js';
 import { ENGLISH } from './src/refusals.js';
 import { VERSION_LANGUAGE_TAGS } from './src/version-languages.js';
 
@@ -154,7 +155,7 @@ const badCases = [
   { what: 'two programs', options: { machine: 'x86', program: 'own' }, files: { program: x86Program }, status: 2,
     message: 'give either machine or program' },
   { what: 'a level of rights there is none of', options: { machine: 'x86', rights: 'root' }, files: {}, status: 2,
-    message: 'rights is one of asInvoker, highestAvailable, requireAdministrator, not "root"' },
+    message: `rights is one of ${EXECUTION_LEVELS.join(', ')}, not "root"` },
   { what: 'a version language there is none of', options: { machine: 'x64', versionLanguage: 'ja' }, files: {}, status: 2,
     message: `versionLanguage is one of ${VERSION_LANGUAGE_TAGS.join(', ')}, not "ja"` },
 ];
@@ -214,13 +215,13 @@ test('npx ... --help is brand.mjs\'s help, under the package\'s name', () => {
   assert.match(npx.stdout, new RegExp(`^Usage: npx ${packageName} \\(--machine x86\\|x64\\|arm64 \\| --program FILE\\)`));
 });
 
-test('its types name every field\'s option and no other, each of its kind, every version language and no other, '
-  + 'and every refusal\'s code and no other', () => {
+test('its types name every field\'s option and no other, each of its kind, every level of rights and version '
+  + 'language and no other, and every refusal\'s code and no other', () => {
   const fileKeys = ['program', ...fields.filter((field) => field.kind === 'icon').map(keyOf)];
   const keys = ['machine', 'program', 'versionLanguage', ...fields.map(keyOf)];
   const levelKey = keyOf(fields.find((field) => field.kind === 'level'));
   const valueOf = (key) => (fileKeys.includes(key) ? 'new Uint8Array()'
-    : { machine: '\'x64\'', [levelKey]: '\'asInvoker\'', versionLanguage: '\'ja-JP\'' }[key] ?? '\'text\'');
+    : { machine: '\'x64\'', [levelKey]: `'${EXECUTION_LEVELS[0]}'`, versionLanguage: '\'ja-JP\'' }[key] ?? '\'text\'');
   const consumer = join(project, 'consumer.mts');
   writeFileSync(consumer, [
     `import { brand, BrandingError, type BrandOptions, type RefusalCode } from '${packageName}';`,
@@ -233,13 +234,17 @@ test('its types name every field\'s option and no other, each of its kind, every
     'const values: Readonly<Record<string, unknown>> = refusal.values;',
     // A code missing from the types, or one the catalogue lacks, fails to compile.
     `const everyCode: Record<RefusalCode, true> = { ${Object.keys(ENGLISH.refusals).map((code) => `${code}: true`).join(', ')} };`,
-    // Likewise a version language missing from the types, or one that the list lacks.
-    'const everyLanguage: Record<NonNullable<BrandOptions[\'versionLanguage\']>, true> = '
-      + `{ ${VERSION_LANGUAGE_TAGS.map((tag) => `'${tag}': true`).join(', ')} };`,
+    // Likewise a version language or a level of rights missing from the types, or one
+    // that its list lacks.
+    ...[['everyLanguage', 'versionLanguage', VERSION_LANGUAGE_TAGS], ['everyLevel', levelKey, EXECUTION_LEVELS]]
+      .map(([name, key, list]) =>
+        `const ${name}: Record<NonNullable<BrandOptions['${key}']>, true> = { ${list.map((value) => `'${value}': true`).join(', ')} };`),
     '// @ts-expect-error: no such code',
     'new BrandingError(\'words\');',
     '// @ts-expect-error: no such machine',
     'brand({ machine: \'sparc\' });',
+    '// @ts-expect-error: no such level of rights',
+    `brand({ machine: 'x64', ${levelKey}: 'root' });`,
     '// @ts-expect-error: no such version language',
     'brand({ machine: \'x64\', versionLanguage: \'ja\' });',
     '// @ts-expect-error: no such option',
@@ -248,7 +253,7 @@ test('its types name every field\'s option and no other, each of its kind, every
     'brand({ machine: \'x64\', icon: \'tool.png\' });',
     '// @ts-expect-error: an option is given as a string',
     'brand({ machine: \'x64\', fileVersion: 2 });',
-    'export { everyKey, bytes, fileName, error, code, values, everyCode, everyLanguage };',
+    'export { everyKey, bytes, fileName, error, code, values, everyCode, everyLanguage, everyLevel };',
     '',
   ].join('\n'));
   const program = ts.createProgram([consumer], {

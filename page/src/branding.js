@@ -16,7 +16,10 @@ import { VERSION_LANGUAGES, VERSION_LANGUAGE_TAGS, versionLanguageOfId, versionL
 export { BrandingError, ICON_SIZES, MACHINES, VERSION_LANGUAGES, hasPngSignature, programMachine };
 
 // The rights a program can ask Windows for, in its manifest; the first is the default.
+// The page's data, brand.mjs and the package take them from here; CMake checks
+// LAUNCHER_EXECUTION_LEVEL against its own list, which a test holds to this one.
 export const EXECUTION_LEVELS = ['asInvoker', 'highestAvailable', 'requireAdministrator'];
+export const [DEFAULT_EXECUTION_LEVEL] = EXECUTION_LEVELS;
 
 const RT_ICON = 3;
 const RT_GROUP_ICON = 14;
@@ -248,7 +251,7 @@ export function fieldValues(fields, branding) {
   const valueOf = (field) => {
     if (field.kind === 'icon') return null;
     const [holder, key] = placeOf(branding, field);
-    if (field.kind === 'level') return EXECUTION_LEVELS.includes(holder[key]) ? holder[key] : EXECUTION_LEVELS[0];
+    if (field.kind === 'level') return EXECUTION_LEVELS.includes(holder[key]) ? holder[key] : DEFAULT_EXECUTION_LEVEL;
     return holder[key] ?? '';
   };
   return Object.fromEntries(fields.map((field) => [field.id, valueOf(field)]));

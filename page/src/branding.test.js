@@ -1,15 +1,17 @@
 // SPDX-FileCopyrightText: 2026 Launcher contributors
 // SPDX-License-Identifier: MIT-0
 // The branding logic against the built programs, in Node: what it writes, what it
-// reads back, what it refuses. The programs are given by CTest:
-//   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe node --test page/src/
+// reads back, what it refuses. The programs and the fields that CMake wrote are given
+// by CTest:
+//   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe LAUNCHER_TEST_FIELDS=build/branding-fields.json \
+//   node --test page/src/branding.test.js
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { NtExecutable, NtExecutableResource, Resource, Data } from 'resedit';
 import {
-  BrandingError, ICON_SIZES, brandProgram, brandedSize, brandingFrom, checkFileName, fieldValues, hasPngSignature,
-  iconFromImages, parseVersion, readIconFile, readProgram,
+  BrandingError, EXECUTION_LEVELS, ICON_SIZES, brandProgram, brandedSize, brandingFrom, checkFileName, fieldValues,
+  hasPngSignature, iconFromImages, parseVersion, readIconFile, readProgram,
 } from './branding.js';
 import {
   asLibrary, asSigned, checkSumOffset, dataDirectory, fileHeader, optionalHeader, withAppended, withSubsystem,
@@ -443,6 +445,13 @@ test('a program\'s own values: a version string it lacks is empty, a level Windo
   const values = fieldValues(FIELDS, own);
   assert.deepEqual([values['product-name'], values.company, values.rights],
     ['Only this', '', 'asInvoker']);
+});
+
+test('the execution levels are those that CMake checks LAUNCHER_EXECUTION_LEVEL against, in its order', () => {
+  assert.ok(process.env.LAUNCHER_TEST_FIELDS, 'LAUNCHER_TEST_FIELDS names the branding fields that CMake wrote');
+  const { executionLevels } = JSON.parse(readFileSync(process.env.LAUNCHER_TEST_FIELDS, 'utf8'));
+  // The first is the default of both, the program's as built and the page's.
+  assert.deepEqual(EXECUTION_LEVELS, executionLevels);
 });
 
 test('rights: the execution levels that Windows knows, each written as it is, and nothing else', async (t) => {

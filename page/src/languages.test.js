@@ -7,6 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
+import { EXECUTION_LEVELS } from './branding.js';
 import { catalogueOf, chosenLanguage } from './languages.js';
 import { placeholders, wording } from './refusals.js';
 
@@ -15,12 +16,12 @@ const catalogues = await Promise.all(readdirSync(folder).filter((file) => file.e
   .map(async (file) => ({ file, catalogue: (await import(new URL(file, folder))).default })));
 const english = catalogues.find(({ file }) => file === 'en.js').catalogue;
 
-// English whole, with the build's fields and levels; the levels' sentences are the
-// guide's, which hold no placeholder.
+// English whole, with the build's fields and the execution levels; the levels'
+// sentences are the guide's, which hold no placeholder.
 function englishWhole() {
   assert.ok(process.env.LAUNCHER_TEST_FIELDS, 'LAUNCHER_TEST_FIELDS names the branding fields that CMake wrote');
-  const { fields, executionLevels } = JSON.parse(readFileSync(process.env.LAUNCHER_TEST_FIELDS, 'utf8'));
-  return catalogueOf(english, { fields, levels: executionLevels.map((level) => ({ level, sentence: 'As the guide says.' })) });
+  const { fields } = JSON.parse(readFileSync(process.env.LAUNCHER_TEST_FIELDS, 'utf8'));
+  return catalogueOf(english, { fields, levels: EXECUTION_LEVELS.map((level) => ({ level, sentence: 'As the guide says.' })) });
 }
 
 // Every text of CATALOGUE, by its path of keys, but its own tag and name.

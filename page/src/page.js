@@ -4,7 +4,8 @@
 // chosen or opened, the icon, what Explorer would show of the download, and the download;
 // every word in the reader's language, which the page may switch between.
 import {
-  BrandingError, brandProgram, brandedSize, brandingFrom, fieldValues, hasPngSignature, iconFromFile, readProgram,
+  BrandingError, DEFAULT_EXECUTION_LEVEL, brandProgram, brandedSize, brandingFrom, fieldValues, hasPngSignature,
+  iconFromFile, readProgram,
 } from './branding.js';
 import { DESTINATION_ORDER, HEAD_BYTES, destinationOf } from './dropped-files.js';
 import { explorerDetails } from './explorer.js';
@@ -129,7 +130,7 @@ versionInformation.append(element('div', { class: 'field' },
   wordedElement('p', { class: 'help', id: 'version-language-help' }, () => words('versionLanguageHelp'))));
 
 function formValue(field) {
-  if (field.kind === 'level') return form.querySelector('input[name="level"]:checked')?.value ?? data.levels[0].level;
+  if (field.kind === 'level') return form.querySelector('input[name="level"]:checked')?.value ?? DEFAULT_EXECUTION_LEVEL;
   if (field.kind === 'icon') return state.icon;
   return document.getElementById(field.id).value;
 }

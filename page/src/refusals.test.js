@@ -14,7 +14,7 @@ import { join } from 'node:path';
 import { NtExecutable, NtExecutableResource } from 'resedit';
 import { brandedCopy } from './brand-copy.js';
 import { BrandingError } from './branding-error.js';
-import { brandProgram, readProgram } from './branding.js';
+import { EXECUTION_LEVELS, brandProgram, readProgram } from './branding.js';
 import { readUserFile, writeWhole } from './cli.js';
 import { HEAD_BYTES, destinationOf } from './dropped-files.js';
 import { ENGLISH, placeholders, wording } from './refusals.js';
@@ -25,7 +25,7 @@ import {
 
 const { LAUNCHER_TEST_FIELDS, LAUNCHER_TEST_PROGRAMS } = process.env;
 assert.ok(LAUNCHER_TEST_FIELDS && LAUNCHER_TEST_PROGRAMS, 'LAUNCHER_TEST_FIELDS and LAUNCHER_TEST_PROGRAMS are given');
-const { fields, executionLevels } = JSON.parse(readFileSync(LAUNCHER_TEST_FIELDS, 'utf8'));
+const { fields } = JSON.parse(readFileSync(LAUNCHER_TEST_FIELDS, 'utf8'));
 const program = new Uint8Array(readFileSync(LAUNCHER_TEST_PROGRAMS.split(':')[0]));
 const toolIcon = new Uint8Array(readFileSync(new URL('../../tests/fixtures/tool.ico', import.meta.url)));
 const bytesOf = (text) => Uint8Array.from(text, (c) => c.charCodeAt(0));
@@ -38,7 +38,7 @@ const loop = join(home, 'loop');
 symlinkSync(loop, loop);
 
 // brand()'s way, with the page's data but a program of one's own.
-const data = { fields, levels: executionLevels.map((level) => ({ level })), programs: [] };
+const data = { fields, levels: EXECUTION_LEVELS.map((level) => ({ level })), programs: [] };
 const brand = (options) => () => brandedCopy(data, { program, ...options });
 
 const view = (bytes) => new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
