@@ -151,7 +151,7 @@ branded_build() {
   mkdir "$checkout/art"
   cp "$fixtures/tool.ico" "$checkout/art/tool.ico"
   cd "$checkout" || return
-  run_doc_block README.md "## Branding" 1 || return
+  run_doc_block README.md "### In a build" 1 || return
   zip=$(tail -n 1 "$work/out.log")
   [ "$zip" = "$checkout/build/My Tool-1.0.0-windows.zip" ] ||
     { fail "it printed \"$zip\", not the branded zip's path"; return; }
@@ -256,7 +256,7 @@ PRELUDE
 )
   # Each example: its doc, section and block, then the programs it writes.
   local example doc heading index written folder=0 program
-  for example in "README.md|## Branding|2|My Tool.exe" \
+  for example in "README.md|### On the command line|1|My Tool.exe" \
                  "package/README.txt|Branding it|1|My Tool.exe" \
                  "package/README.txt|Branding it|2|dist/My Tool.exe:dist/My Tool.signed.exe"; do
     IFS='|' read -r doc heading index written <<<"$example"
@@ -287,7 +287,6 @@ pipelines() {
   # Each example: its doc, section, language and block, the program it writes, and those
   # texts. Each names art/tool.png, and no other file.
   local examples=(
-    "README.md|### In pipelines|sh|1|My Tool.exe|$readme"
     "README.md|### In pipelines|js|1|dist/My Tool.exe|$readme"
     "page/npm/README.md|## From the command line|sh|1|dist/tool.exe|$package"
     "page/npm/README.md|## From JavaScript|js|1|dist/tool.exe|$package"
