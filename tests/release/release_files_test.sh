@@ -6,7 +6,8 @@
 # by a throwaway certificate, which it must accept, packing the signed programs, beside
 # the npm package's tarball as built, each with a SHA-256 that sha256sum -c accepts. It
 # must refuse, naming every fault and writing nothing, a set where a program is missing,
-# unsigned, or signed but not the program built here.
+# unsigned, signed but not the program built here, or no program at all (for the reason
+# that scripts/lib/pe gives).
 # Usage: release_files_test.sh SOURCE_DIR
 set -uo pipefail
 source "$(dirname "$0")/../shell_test_helpers.sh"
@@ -66,6 +67,10 @@ printf 'x' | dd of="$work/other.exe" bs=1 seek=$(($(stat -c %s "$work/other.exe"
   conv=notrunc status=none
 sign "$work/other.exe" "$work/broken/${programs[2]}"
 signed_set swapped && cp "$work/signed/${programs[1]}" "$work/swapped/${programs[0]}"
+# Files that are no program: a text, and a signed program cut short after its DOS header.
+signed_set no-program
+echo 'not a program' >"$work/no-program/${programs[0]}"
+head -c 64 "$work/signed/${programs[1]}" >"$work/no-program/${programs[1]}"
 
 # refused SET FAULT...: release-files refuses SET, naming each FAULT, and writes nothing.
 refused() {
@@ -83,5 +88,7 @@ refused() {
 refused broken " holds no ${programs[0]}" "/${programs[1]} is not signed" \
   "/${programs[2]} is not the program built here, signature aside"
 refused swapped "/${programs[0]} is not the program built here, signature aside"
+refused no-program "/${programs[0]} is no Windows program: it does not start with a DOS header (MZ)" \
+  "/${programs[1]} is no Windows program: its DOS header points to no PE signature"
 [ "$failed" -ne 0 ] || echo "release-files: accepts ${programs[*]} signed, refuses each broken set"
 exit "$failed"
