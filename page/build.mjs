@@ -21,7 +21,7 @@ import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { build, transform } from 'esbuild';
 import { bundledPackages } from './licences.mjs';
-import { EXECUTION_LEVELS, programMachine } from './src/branding.js';
+import { EXECUTION_LEVELS, MACHINES, programMachine } from './src/branding.js';
 import { BrandingError } from './src/branding-error.js';
 import { embeddedProgram, packed } from './src/embedded-programs.js';
 import { filled } from './src/languages.js';
@@ -96,9 +96,8 @@ function levelsFromGuide(path, levels) {
   });
 }
 
-// The programs, compressed, in a fixed order of machines whatever the command line's.
+// The programs, compressed, in the order of MACHINES whatever the command line's.
 function embeddedPrograms(paths) {
-  const machineOrder = ['x86', 'x64', 'arm64'];
   return paths
     .map((path) => {
       if (!existsSync(path)) {
@@ -107,7 +106,7 @@ function embeddedPrograms(paths) {
       const bytes = new Uint8Array(readFileSync(path));
       return embeddedProgram(programMachine(bytes), bytes);
     })
-    .sort((a, b) => machineOrder.indexOf(a.machine) - machineOrder.indexOf(b.machine));
+    .sort((a, b) => MACHINES.indexOf(a.machine) - MACHINES.indexOf(b.machine));
 }
 
 // What runs each output: the page in browsers, brand.mjs and the package in Node 18.3 or later.

@@ -18,7 +18,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import ts from 'typescript';
 import { installOffline, offlineNpmEnvironment, packageNameOf } from './package-install.mjs';
 import { keyOf } from './src/brand-copy.js';
-import { EXECUTION_LEVELS } from './src/branding.js';
+import { EXECUTION_LEVELS, MACHINES } from './src/branding.js';
 import { ENGLISH } from './src/refusals.js';
 import { VERSION_LANGUAGE_TAGS } from './src/version-languages.js';
 
@@ -101,7 +101,7 @@ const argumentsOf = (options, files) => Object.entries(options).flatMap(([key, v
 const optionsOf = (options, files) => Object.fromEntries(Object.entries(options).map(([key, value]) =>
   [key, files[key] ? new Uint8Array(readFileSync(files[key])) : value]));
 const goodCases = [
-  ...['x86', 'x64', 'arm64'].flatMap((machine) => ['tool.ico', 'logo-on-transparency.png'].map((icon) => ({
+  ...MACHINES.flatMap((machine) => ['tool.ico', 'logo-on-transparency.png'].map((icon) => ({
     what: `${machine}, every field, ${icon}`, options: { machine, ...everyField, icon }, files: { icon: fixture(icon) },
   }))),
   { what: 'x64, no field', options: { machine: 'x64' }, files: {} },
@@ -151,7 +151,7 @@ const badCases = [
   { what: 'a reserved file name', options: { machine: 'arm64', fileName: 'CON' }, files: {}, status: 1,
     code: 'reservedFileName', values: { name: 'CON' } },
   { what: 'a machine there is none of', options: { machine: 'sparc' }, files: {}, status: 2,
-    message: 'machine is one of x86, x64, arm64, not "sparc"' },
+    message: `machine is one of ${MACHINES.join(', ')}, not "sparc"` },
   { what: 'two programs', options: { machine: 'x86', program: 'own' }, files: { program: x86Program }, status: 2,
     message: 'give either machine or program' },
   { what: 'a level of rights there is none of', options: { machine: 'x86', rights: 'root' }, files: {}, status: 2,
@@ -212,11 +212,11 @@ test('npx ... --help is brand.mjs\'s help, under the package\'s name', () => {
   assert.equal(npx.status, 0);
   const options = (help) => help.slice(help.indexOf('\n\n'));
   assert.equal(options(npx.stdout), options(expected.stdout).replace('which brand.mjs holds', `which ${packageName} holds`));
-  assert.match(npx.stdout, new RegExp(`^Usage: npx ${packageName} \\(--machine x86\\|x64\\|arm64 \\| --program FILE\\)`));
+  assert.match(npx.stdout, new RegExp(`^Usage: npx ${packageName} \\(--machine ${MACHINES.join('\\|')} \\| --program FILE\\)`));
 });
 
-test('its types name every field\'s option and no other, each of its kind, every level of rights and version '
-  + 'language and no other, and every refusal\'s code and no other', () => {
+test('its types name every field\'s option and no other, each of its kind, every machine, level of rights and '
+  + 'version language and no other, and every refusal\'s code and no other', () => {
   const fileKeys = ['program', ...fields.filter((field) => field.kind === 'icon').map(keyOf)];
   const keys = ['machine', 'program', 'versionLanguage', ...fields.map(keyOf)];
   const levelKey = keyOf(fields.find((field) => field.kind === 'level'));
@@ -234,11 +234,11 @@ test('its types name every field\'s option and no other, each of its kind, every
     'const values: Readonly<Record<string, unknown>> = refusal.values;',
     // A code missing from the types, or one the catalogue lacks, fails to compile.
     `const everyCode: Record<RefusalCode, true> = { ${Object.keys(ENGLISH.refusals).map((code) => `${code}: true`).join(', ')} };`,
-    // Likewise a version language or a level of rights missing from the types, or one
-    // that its list lacks.
-    ...[['everyLanguage', 'versionLanguage', VERSION_LANGUAGE_TAGS], ['everyLevel', levelKey, EXECUTION_LEVELS]]
-      .map(([name, key, list]) =>
-        `const ${name}: Record<NonNullable<BrandOptions['${key}']>, true> = { ${list.map((value) => `'${value}': true`).join(', ')} };`),
+    // Likewise a version language, a machine or a level of rights missing from the types,
+    // or one that its list lacks.
+    ...[['everyLanguage', 'versionLanguage', VERSION_LANGUAGE_TAGS], ['everyMachine', 'machine', MACHINES],
+      ['everyLevel', levelKey, EXECUTION_LEVELS]].map(([name, key, list]) =>
+      `const ${name}: Record<NonNullable<BrandOptions['${key}']>, true> = { ${list.map((value) => `'${value}': true`).join(', ')} };`),
     '// @ts-expect-error: no such code',
     'new BrandingError(\'words\');',
     '// @ts-expect-error: no such machine',
@@ -253,7 +253,7 @@ test('its types name every field\'s option and no other, each of its kind, every
     'brand({ machine: \'x64\', icon: \'tool.png\' });',
     '// @ts-expect-error: an option is given as a string',
     'brand({ machine: \'x64\', fileVersion: 2 });',
-    'export { everyKey, bytes, fileName, error, code, values, everyCode, everyLanguage, everyLevel };',
+    'export { everyKey, bytes, fileName, error, code, values, everyCode, everyLanguage, everyMachine, everyLevel };',
     '',
   ].join('\n'));
   const program = ts.createProgram([consumer], {

@@ -8,12 +8,17 @@
 import { hasPngSignature } from 'fast-png';
 import { BrandingError } from './branding-error.js';
 
-// The machines whose programs the release holds, by their COFF machine number.
-export const MACHINES = { 0x014c: 'x86', 0x8664: 'x64', 0xaa64: 'arm64' };
-
 const PE32 = 0x10b;
 const PE32_PLUS = 0x20b;
-const MAGIC_OF_MACHINE = { x86: PE32, x64: PE32_PLUS, arm64: PE32_PLUS };
+// The machines whose programs the release holds, in the order that the page, brand.mjs
+// and the package list them: each with its COFF machine number and its optional
+// header's magic.
+const MACHINE_HEADERS = {
+  x86: { number: 0x014c, magic: PE32 },
+  x64: { number: 0x8664, magic: PE32_PLUS },
+  arm64: { number: 0xaa64, magic: PE32_PLUS },
+};
+export const MACHINES = Object.keys(MACHINE_HEADERS);
 // The optional header's size before its 16 data directories of 8 bytes each.
 const FIXED_OPTIONAL_HEADER = { [PE32]: 96, [PE32_PLUS]: 112 };
 const DATA_DIRECTORIES = 16;
@@ -63,10 +68,11 @@ function peHeaderOffset(bytes) {
   return signature === 0x00004550 ? offset : -1;
 }
 
-// The machine of a Windows program ('x86', 'x64' or 'arm64'); throws for anything else.
+// The machine of a Windows program, one of MACHINES; throws for anything else.
 export function programMachine(bytes) {
   const offset = peHeaderOffset(bytes);
-  const machine = offset < 0 ? undefined : MACHINES[view(bytes).getUint16(offset + 4, true)];
+  const number = offset < 0 ? undefined : view(bytes).getUint16(offset + 4, true);
+  const machine = MACHINES.find((name) => MACHINE_HEADERS[name].number === number);
   if (!machine) throw new BrandingError('notAWindowsProgram');
   return machine;
 }
@@ -96,7 +102,7 @@ export const checkSumOffset = (bytes) => peHeaderOffset(bytes) + 24 + 64;
 function checkProgramHeaders(bytes, header, machine) {
   const data = view(bytes);
   const optional = header + 24;
-  const magic = MAGIC_OF_MACHINE[machine];
+  const { magic } = MACHINE_HEADERS[machine];
   const directoryTable = optional + FIXED_OPTIONAL_HEADER[magic];
   const table = directoryTable + 8 * DATA_DIRECTORIES;
   const sectionCount = data.getUint16(header + 6, true);

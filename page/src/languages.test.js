@@ -7,7 +7,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
-import { EXECUTION_LEVELS } from './branding.js';
+import { EXECUTION_LEVELS, MACHINES } from './branding.js';
 import { catalogueOf, chosenLanguage } from './languages.js';
 import { placeholders, wording } from './refusals.js';
 
@@ -56,6 +56,12 @@ test('every language words every English text, and no other, with the same place
       }
     });
   }
+});
+
+// The page words each machine of its programs by the machine's name; every other
+// language then words it too (above).
+test('English words every machine', () => {
+  for (const machine of MACHINES) assert.match(english.page[machine] ?? '', /\S/, machine);
 });
 
 test('the reader gets the first language asked for that the page has, by language and script, else English', () => {

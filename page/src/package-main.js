@@ -3,9 +3,10 @@
 // The npm package's module: brand(), which brands a copy of the launcher as brand.html
 // and brand.mjs do, with the page's data (launcher:page-data, which build.mjs makes:
 // the programs, the fields and the execution levels). The package's types are made from
-// this file's comments: each option is a field's key (brand-copy.js's keyOf), the rights
-// one of branding.js's EXECUTION_LEVELS and the version language one of
-// version-languages.js's tags, which package.test.mjs holds them to.
+// this file's comments: each option is a field's key (brand-copy.js's keyOf), the machine
+// one of file-layout.js's MACHINES, the rights one of branding.js's EXECUTION_LEVELS and
+// the version language one of version-languages.js's tags, which package.test.mjs holds
+// them to.
 import data from 'launcher:page-data';
 import { brandedCopy } from './brand-copy.js';
 

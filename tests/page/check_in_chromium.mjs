@@ -144,7 +144,7 @@ async function keyboardAlone(page, chromium) {
     const { type, value } = await focused.evaluate((node) => ({ type: node.type, value: node.value }));
     const field = await page.evaluate((node, ...fields) => fields.indexOf(node), focused, ...fields);
     const isIcon = await page.evaluate((node, icon) => node === icon, focused, icon);
-    if (type === 'radio' && Object.values(MACHINES).includes(value)) {
+    if (type === 'radio' && MACHINES.includes(value)) {
       await arrowTo(page, BRANDING.machine);
       done.add('machine');
     } else if (type === 'radio') {

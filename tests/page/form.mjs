@@ -46,7 +46,7 @@ export const TEXT_FIELDS = [
 
 // The controls the page promises, by their accessible names.
 const CONTROLS = [
-  { name: 'Machine', kind: 'radio group', values: Object.values(MACHINES) },
+  { name: 'Machine', kind: 'radio group', values: MACHINES },
   { name: 'Program file', kind: 'file input' },
   { name: 'Icon', kind: 'file input' },
   ...TEXT_FIELDS.map(({ name }) => ({ name, kind: 'text input' })),
