@@ -17,8 +17,13 @@ checkout=$work/checkout
 release_files=$checkout/scripts/release/release-files
 
 copy_checkout "$source_dir" "$checkout"
-"$release_files" --programs "$work/programs" >/dev/null 2>"$work/programs.log" ||
+"$release_files" --programs "$work/programs" >"$work/programs.out" 2>"$work/programs.log" ||
   { cat "$work/programs.log"; fail "the programs to sign were not made"; exit 1; }
+# What the build says goes to standard error (scripts/package's), and nothing to the output.
+[ ! -s "$work/programs.out" ] || fail "--programs printed: $(head -n 3 "$work/programs.out")"
+if ! grep -q 'Built target launcher' "$work/programs.log" || ! grep -q '^CPack: ' "$work/programs.log"; then
+  fail "the build's and CPack's output is not on standard error"
+fi
 mapfile -t programs < <(cd "$work/programs" && find . -name '*.exe' -printf '%P\n' | sort)
 [ "${#programs[@]}" -eq 3 ] || { fail "three programs to sign, not: ${programs[*]}"; exit 1; }
 
