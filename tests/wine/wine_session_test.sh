@@ -26,9 +26,10 @@ left() {
 # then the session's exit status.
 for case in "TERM 143" "INT 130" "HUP 129" "exit-3 3"; do
   read -r ending expected <<<"$case"
-  # The command writes its PID, starts a Wine program that stays, and then ends so.
+  # The command writes its PID, starts a Wine program that stays, and then ends so. A
+  # session that waits for its command after a signal is ended at 3 minutes: 124 or 137.
   # shellcheck disable=SC2016  # expanded by the command's shell
-  "$session" --no-arm64 bash -c '
+  timeout -k 10 180 "$session" --no-arm64 bash -c '
     echo $$ >"$1/command.pid"
     wine cmd /c "ping -n 600 127.0.0.1 >nul" </dev/null >/dev/null 2>&1 &
     sleep 2
