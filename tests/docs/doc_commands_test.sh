@@ -26,6 +26,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../build/build_test_helpers.sh"
 source "$(dirname "$0")/../../scripts/lib/pe"
+source "$(dirname "$0")/../../scripts/lib/build-facts"
 source_dir=$1
 case_name=$2
 brand_mjs=${3:-}
@@ -153,7 +154,9 @@ branded_build() {
   cd "$checkout" || return
   run_doc_block README.md "### In a build" 1 || return
   zip=$(tail -n 1 "$work/out.log")
-  [ "$zip" = "$checkout/build/My Tool-1.0.0-windows.zip" ] ||
+  local version
+  version=$(build_fact "$checkout/build" version) || { fail "the build says no version"; return; }
+  [ "$zip" = "$checkout/build/My Tool-$version-windows.zip" ] ||
     { fail "it printed \"$zip\", not the branded zip's path"; return; }
   unpack_zip "$zip" "$work/release" || { fail "cannot unpack $zip"; return; }
   check_programs "$work/release" "My Tool.exe"
@@ -173,7 +176,7 @@ branded_build() {
   done
   # The options were for that zip alone: without them, the next is ours again.
   zip=$(scripts/package 2>"$work/run.log") || { cat "$work/run.log"; fail "scripts/package failed"; return; }
-  [ "$zip" = "$checkout/build/launcher-1.0.0-windows.zip" ] ||
+  [ "$zip" = "$checkout/build/launcher-$version-windows.zip" ] ||
     fail "without options, scripts/package made \"$zip\""
   rm -rf "$work/release"
   unpack_zip "$zip" "$work/release" || { fail "cannot unpack $zip"; return; }
@@ -200,7 +203,9 @@ signing() {
   # The password, typed in.
   run_doc_block HACKING.md "## Signing" 1 <"$work/password.txt" || return
   zip=$(tail -n 1 "$work/out.log")
-  [ "$zip" = "$checkout/build/launcher-1.0.0-windows.zip" ] ||
+  local version
+  version=$(build_fact "$checkout/build" version) || { fail "the build says no version"; return; }
+  [ "$zip" = "$checkout/build/launcher-$version-windows.zip" ] ||
     { fail "it printed \"$zip\", not the zip's path"; return; }
   unpack_zip "$zip" "$work/release" || { fail "cannot unpack $zip"; return; }
   check_programs "$work/release" launcher.exe
