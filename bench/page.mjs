@@ -28,7 +28,7 @@ import { performance } from 'node:perf_hooks';
 import { pathToFileURL } from 'node:url';
 import { control, launch } from '../tests/page/browsers.mjs';
 import { PICTURE, TOOL_ICON, chooseIcon, chooseRadio, openPage } from '../tests/page/form.mjs';
-import { programBytes } from '../page/src/embedded-programs.js';
+import { programBytes } from '../branding/src/embedded-programs.js';
 
 const profiling = process.argv.includes('--profile');
 const [pagePath, runsText = '7'] = process.argv.slice(2).filter((arg) => arg !== '--profile');
@@ -41,9 +41,9 @@ const url = pathToFileURL(pagePath).href;
 
 // branding.js as the page bundles it, as a script that names it Branding; its functions
 // keep their names when profiled.
-const esbuild = createRequire(new URL('../page/package.json', import.meta.url))('esbuild');
+const esbuild = createRequire(new URL('../branding/package.json', import.meta.url))('esbuild');
 const branding = esbuild.buildSync({
-  entryPoints: [new URL('../page/src/branding.js', import.meta.url).pathname],
+  entryPoints: [new URL('../branding/src/branding.js', import.meta.url).pathname],
   bundle: true, write: false, format: 'iife', globalName: 'Branding', minify: !profiling, target: 'es2020',
 }).outputFiles[0].text;
 const base64 = (path) => readFileSync(path).toString('base64');

@@ -11,7 +11,7 @@ set(LAUNCHER_COPYRIGHT "Copyright (C) 2026 Launcher contributors"
     CACHE STRING "Copyright in the version information")
 set(LAUNCHER_DESCRIPTION "Starts the Start.bat beside it"
     CACHE STRING "File description in the version information")
-# The execution levels, the first the default: page/src/branding.js's EXECUTION_LEVELS,
+# The execution levels, the first the default: branding/src/branding.js's EXECUTION_LEVELS,
 # which Page.BrandingLogic holds this list to, through branding-fields.json.
 set(LAUNCHER_EXECUTION_LEVELS asInvoker highestAvailable requireAdministrator)
 list(GET LAUNCHER_EXECUTION_LEVELS 0 default_execution_level)
@@ -37,7 +37,7 @@ set(LAUNCHER_VERSION_STRINGS
     ProductName LAUNCHER_PRODUCT_NAME
     ProductVersion LAUNCHER_PRODUCT_VERSION)
 
-# The fields of the branding page in the release zip (page/) and of its twin for scripts,
+# The fields of the branding page in the release zip (branding/) and of its twin for scripts,
 # brand.mjs, in the order the page shows them: each field's kind (name, icon, text,
 # version or level), its id, the variable that holds its value here, and its name, the
 # page's English label. The id names the field wherever it is public, whatever the

@@ -115,7 +115,7 @@ async function main() {
   } catch (error) {
     throw new ActionError(`The action's version cannot be told: ${error.message}.`);
   }
-  const { name } = JSON.parse(readFileSync(join(root, 'page/npm/package.json'), 'utf8'));
+  const { name } = JSON.parse(readFileSync(join(root, 'branding/npm/package.json'), 'utf8'));
   const folder = packageFolder(name, version, process.env.LAUNCHER_PACKAGE);
   const manifest = JSON.parse(readFileSync(join(folder, 'package.json'), 'utf8'));
   const { brand, BrandingError } = await import(pathToFileURL(join(folder, manifest.exports['.'].default)).href);

@@ -147,10 +147,10 @@ grep -q " brand-launcher@$version\$" "$NPM_CALLS" || fail "not-on-npm: npm was n
 
 # A checkout whose project() names no version: refused before npm is asked for anything.
 checkout=$work/no-version
-mkdir -p "$checkout/scripts/action" "$checkout/scripts/lib" "$checkout/page/npm"
+mkdir -p "$checkout/scripts/action" "$checkout/scripts/lib" "$checkout/branding/npm"
 cp "$source_dir/$script" "$checkout/scripts/action/"
 cp "$source_dir/scripts/lib/project.mjs" "$checkout/scripts/lib/"
-cp "$source_dir/page/npm/package.json" "$checkout/page/npm/"
+cp "$source_dir/branding/npm/package.json" "$checkout/branding/npm/"
 sed 's/^  VERSION .*$//' "$source_dir/CMakeLists.txt" >"$checkout/CMakeLists.txt"
 : >"$NPM_CALLS"
 brand no-version 1 npm machine=x64

@@ -13,11 +13,11 @@
 #                  certificate of a throwaway authority and the password typed in: each
 #                  program of the zip is signed, and the zip's brand.mjs brands each.
 #   brand-mjs      each brand.mjs example of README.md and of the user guide
-#                  (package/README.txt), beside BRAND_MJS, as in the unpacked zip: each
+#                  (zip/README.txt), beside BRAND_MJS, as in the unpacked zip: each
 #                  writes the program it says, with every string of the version
 #                  information given, none left at ours.
 #   pipelines      every sh and js example of README.md's "In pipelines" and of the npm
-#                  package's README (page/npm/README.md), each in an empty folder of its
+#                  package's README (branding/npm/README.md), each in an empty folder of its
 #                  own with the files it names and the package's TARBALL installed,
 #                  offline, and no output folder made for it: each writes the program
 #                  it says, likewise.
@@ -262,8 +262,8 @@ PRELUDE
   # Each example: its doc, section and block, then the programs it writes.
   local example doc heading index written folder=0 program
   for example in "README.md|### On the command line|1|My Tool.exe" \
-                 "package/README.txt|Branding it|1|My Tool.exe" \
-                 "package/README.txt|Branding it|2|dist/My Tool.exe:dist/My Tool.signed.exe"; do
+                 "zip/README.txt|Branding it|1|My Tool.exe" \
+                 "zip/README.txt|Branding it|2|dist/My Tool.exe:dist/My Tool.signed.exe"; do
     IFS='|' read -r doc heading index written <<<"$example"
     # The unpacked zip, as brand.mjs's folder, and as launcher/ in the pipeline's.
     folder=$((folder + 1))
@@ -293,8 +293,8 @@ pipelines() {
   # texts. Each names art/tool.png, and no other file.
   local examples=(
     "README.md|### In pipelines|js|1|dist/My Tool.exe|$readme"
-    "page/npm/README.md|## From the command line|sh|1|dist/tool.exe|$package"
-    "page/npm/README.md|## From JavaScript|js|1|dist/tool.exe|$package"
+    "branding/npm/README.md|## From the command line|sh|1|dist/tool.exe|$package"
+    "branding/npm/README.md|## From JavaScript|js|1|dist/tool.exe|$package"
   )
   local example doc heading language index written texts listed name folder runs=0
   # Every sh and js block of their sections is one of them: the block after those listed

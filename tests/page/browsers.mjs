@@ -12,7 +12,7 @@ import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const require = createRequire(new URL('../../page/package.json', import.meta.url));
+const require = createRequire(new URL('../../branding/package.json', import.meta.url));
 const puppeteer = require('puppeteer-core');
 
 // A guard, not a measure: what has not happened in a minute never will.
@@ -242,7 +242,7 @@ let axeSource = null;
 // policy refuses script elements, so axe is evaluated as source text.
 export async function axeViolations(page) {
   if (!(await page.evaluate(() => typeof axe !== 'undefined'))) {
-    axeSource ??= readFileSync(new URL('../../page/node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
+    axeSource ??= readFileSync(new URL('../../branding/node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
     await page.evaluate(axeSource);
   }
   return page.evaluate(async () => (await axe.run(document)).violations

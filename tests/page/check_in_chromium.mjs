@@ -20,7 +20,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
-import { MACHINES, brandProgram } from '../../page/src/branding.js';
+import { MACHINES, brandProgram } from '../../branding/src/branding.js';
 import { Checks, byAccessibleName, checkAxe, control, launch, poll, watchPage } from './browsers.mjs';
 import { checkColourScheme, checkDrops, dropWithDevTools } from './drops.mjs';
 import {

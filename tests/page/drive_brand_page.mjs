@@ -19,7 +19,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
-import { ICON_SIZES, hasPngSignature, readIconFile, readProgram } from '../../page/src/branding.js';
+import { ICON_SIZES, hasPngSignature, readIconFile, readProgram } from '../../branding/src/branding.js';
 import { launch, watchPage } from './browsers.mjs';
 
 const { values: args } = parseArgs({

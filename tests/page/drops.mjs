@@ -10,7 +10,7 @@
 // with a picture's icon and a refusal showing.
 import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { brandProgram, iconFromFile, readProgram } from '../../page/src/branding.js';
+import { brandProgram, iconFromFile, readProgram } from '../../branding/src/branding.js';
 import { checkAxe, poll } from './browsers.mjs';
 import { BRANDING, TOOL_ICON, checkAgainstNodeAndChromium, openPage, showsIcon } from './form.mjs';
 import { checkLanguages } from './languages.mjs';

@@ -8,10 +8,10 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import {
   EXECUTION_LEVELS, MACHINES, brandProgram, iconFromFile, readIconFile, readProgram,
-} from '../../page/src/branding.js';
+} from '../../branding/src/branding.js';
 import { byAccessibleName, checkAxe, control, launch } from './browsers.mjs';
 
-const GUIDE = new URL('../../package/README.txt', import.meta.url);
+const GUIDE = new URL('../../zip/README.txt', import.meta.url);
 export const TOOL_ICON = fileURLToPath(new URL('../fixtures/tool.ico', import.meta.url));
 // A detailed 1024-pixel picture, which the page makes into an icon.
 export const PICTURE = fileURLToPath(new URL('../fixtures/detailed-picture.png', import.meta.url));

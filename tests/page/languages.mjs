@@ -7,13 +7,13 @@
 // information in a language chosen on the page; and the switch of language on the page,
 // which words the page again without a reload.
 import { readdirSync } from 'node:fs';
-import { brandProgram, readProgram } from '../../page/src/branding.js';
-import { chosenLanguage, filled } from '../../page/src/languages.js';
-import english from '../../page/src/languages/en.js';
-import { wording } from '../../page/src/refusals.js';
+import { brandProgram, readProgram } from '../../branding/src/branding.js';
+import { chosenLanguage, filled } from '../../branding/src/languages.js';
+import english from '../../branding/src/languages/en.js';
+import { wording } from '../../branding/src/refusals.js';
 import { checkAxe } from './browsers.mjs';
 
-const folder = new URL('../../page/src/languages/', import.meta.url);
+const folder = new URL('../../branding/src/languages/', import.meta.url);
 const others = await Promise.all(readdirSync(folder).filter((file) => file.endsWith('.js') && file !== 'en.js').sort()
   .map(async (file) => (await import(new URL(file, folder))).default));
 export const LANGUAGE_TAGS = [english, ...others].map(({ tag }) => tag);

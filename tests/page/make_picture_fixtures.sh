@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Launcher contributors
 # SPDX-License-Identifier: MIT-0
-# Draws, once, the two pictures that page/src/picture.test.js makes into icons, with
+# Draws, once, the two pictures that branding/src/picture.test.js makes into icons, with
 # ImageMagick's own convert (/usr/local/bin may hold another):
 #   detailed-picture.png      1024 × 1024, opaque, 8-bit RGB: a 6-pixel circle, a
 #                             1-pixel one, crossed lines 1 to 3 pixels wide, and text

@@ -9,7 +9,7 @@ set -euo pipefail
 build=$1
 dest=$2
 source "$(dirname "$0")/../../scripts/lib/build-facts"
-zip=$(build_fact "$build" package)
+zip=$(build_fact "$build" zip)
 rm -rf "$dest"
 mkdir -p "$dest"
 cpack --config "$build/CPackConfig.cmake" -B "$dest/pack" >/dev/null

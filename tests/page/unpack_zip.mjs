@@ -8,7 +8,7 @@ import { createRequire } from 'node:module';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, isAbsolute, join } from 'node:path';
 
-const require = createRequire(new URL('../../page/package.json', import.meta.url));
+const require = createRequire(new URL('../../branding/package.json', import.meta.url));
 const { unzipSync } = require('fflate');
 
 const [zip, dest, ...rest] = process.argv.slice(2);

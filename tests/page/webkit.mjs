@@ -14,7 +14,7 @@ import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import { GUARD_MS, folderDownloads, guarded, poll } from './browsers.mjs';
 
-const require = createRequire(new URL('../../page/package.json', import.meta.url));
+const require = createRequire(new URL('../../branding/package.json', import.meta.url));
 const { Builder } = require('selenium-webdriver');
 const { findFreePort } = require('selenium-webdriver/net/portprober');
 const { waitForServer } = require('selenium-webdriver/http/util');

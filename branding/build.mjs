@@ -190,7 +190,7 @@ async function makePage(data, out, metafileOut) {
     ...bundledPackages(metafile, here).map(({ name, version, licence }) =>
       notice(`<summary>${escapeHtml(`${name} ${version}`)}</summary>`, licence)),
   ].join('\n');
-  const page = readFileSync(join(here, 'src/brand.html'), 'utf8')
+  const page = readFileSync(join(here, 'src/page.html'), 'utf8')
     .replace('{{policy}}', () => policy)
     .replace('{{style}}', () => style)
     .replace('{{licences}}', () => licences)
@@ -202,7 +202,7 @@ async function makePage(data, out, metafileOut) {
 
 const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 
-// An empty element of the template whose words are those of a catalogue's KEY (brand.html).
+// An empty element of the template whose words are those of a catalogue's KEY (page.html).
 const WORDED_ELEMENT = /(<(\w+)[^>]*?\sdata-words=")([\w.]+)("[^>]*>)(<\/\2>)/g;
 
 // The English words of KEY, filled from the data- attributes in ATTRIBUTES, which the

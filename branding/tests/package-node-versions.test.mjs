@@ -7,7 +7,7 @@
 // The package is installed from its tarball with this machine's npm, offline. Given by
 // CTest:
 //   NODE_UNDER_TEST=FOLDER/bin/node NODE_VERSION_UNDER_TEST=VERSION NPM_PACKAGE=build/NAME-VERSION.tgz \
-//   NPM=/usr/bin/npm BRAND_MJS=build/brand.mjs node --test page/package-node-versions.test.mjs
+//   NPM=/usr/bin/npm BRAND_MJS=build/brand.mjs node --test branding/tests/package-node-versions.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -20,7 +20,7 @@ import { installOffline, packageNameOf } from './package-install.mjs';
 const { NODE_UNDER_TEST, NODE_VERSION_UNDER_TEST, NPM_PACKAGE, NPM, BRAND_MJS } = process.env;
 assert.ok(NODE_UNDER_TEST && NODE_VERSION_UNDER_TEST && NPM_PACKAGE && NPM && BRAND_MJS,
   'NODE_UNDER_TEST, NODE_VERSION_UNDER_TEST, NPM_PACKAGE, NPM and BRAND_MJS are given');
-const fixture = (name) => fileURLToPath(new URL(`../tests/fixtures/${name}`, import.meta.url));
+const fixture = (name) => fileURLToPath(new URL(`../../tests/fixtures/${name}`, import.meta.url));
 const packageName = packageNameOf(NPM_PACKAGE);
 
 const home = mkdtempSync(join(tmpdir(), 'node-versions-'));

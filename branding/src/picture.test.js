@@ -5,7 +5,7 @@
 // box filter (PSNR), and what is refused. ImageMagick is /usr/bin/convert, which
 // scripts/setup installs. The two pictures in tests/fixtures are drawn by
 // tests/page/make_picture_fixtures.sh; the other PNGs are written here.
-//   node --test page/src/picture.test.js
+//   node --test branding/src/picture.test.js
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';

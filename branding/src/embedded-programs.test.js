@@ -5,7 +5,7 @@
 // for a smuggled program. Given by CTest: the programs, and the files (or folders of
 // files) that carry them:
 //   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe \
-//   LAUNCHER_TEST_CARRIERS=build/brand.html:build/brand.mjs node --test page/src/embedded-programs.test.js
+//   LAUNCHER_TEST_CARRIERS=build/brand.html:build/brand.mjs node --test branding/src/embedded-programs.test.js
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync, statSync } from 'node:fs';

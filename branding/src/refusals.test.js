@@ -5,7 +5,7 @@
 // whose every code a refusal uses and whose every template its refusal's values fill.
 // Given by CTest:
 //   LAUNCHER_TEST_FIELDS=build/branding-fields.json LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe \
-//   node --test page/src/refusals.test.js
+//   node --test branding/src/refusals.test.js
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';

@@ -7,7 +7,7 @@
 // that the preview shows, or is refused with a BrandingError; none takes a second. Each
 // kind of file runs in a worker that the test watches, so that a case that never ends
 // fails too, and says which.
-//   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe node --test page/src/branding.fuzz.test.js
+//   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe node --test branding/src/branding.fuzz.test.js
 // FUZZ_RUNS (cases of each kind of file), FUZZ_SEED (a number, or "random") and
 // FUZZ_PATH (with the seed, replays one failure) change the run.
 import { test } from 'node:test';

@@ -3,7 +3,7 @@
 // What the page shows of Explorer's Details tab: sizes and versions as Windows writes
 // them, and rows that match what the branded file carries. The programs are given as
 // for branding.test.js:
-//   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe node --test page/src/explorer.test.js
+//   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe node --test branding/src/explorer.test.js
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';

@@ -7,7 +7,7 @@
 // and its types name every field. Given by CTest:
 //   NPM_PACKAGE=build/NAME-VERSION.tgz NPM=/usr/bin/npm BRAND_MJS=build/brand.mjs \
 //   LAUNCHER_TEST_FIELDS=build/branding-fields.json LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe \
-//   node --test page/package.test.mjs
+//   node --test branding/tests/package.test.mjs
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -17,17 +17,17 @@ import { basename, dirname, join } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import ts from 'typescript';
 import { installOffline, offlineNpmEnvironment, packageNameOf } from './package-install.mjs';
-import { keyOf } from './src/brand-copy.js';
-import { EXECUTION_LEVELS, MACHINES } from './src/branding.js';
-import { ENGLISH } from './src/refusals.js';
-import { VERSION_LANGUAGE_TAGS } from './src/version-languages.js';
+import { keyOf } from '../src/brand-copy.js';
+import { EXECUTION_LEVELS, MACHINES } from '../src/branding.js';
+import { ENGLISH } from '../src/refusals.js';
+import { VERSION_LANGUAGE_TAGS } from '../src/version-languages.js';
 
 const { NPM_PACKAGE, NPM, BRAND_MJS, LAUNCHER_TEST_FIELDS, LAUNCHER_TEST_PROGRAMS } = process.env;
 assert.ok(NPM_PACKAGE && NPM && BRAND_MJS && LAUNCHER_TEST_FIELDS && LAUNCHER_TEST_PROGRAMS,
   'NPM_PACKAGE, NPM, BRAND_MJS, LAUNCHER_TEST_FIELDS and LAUNCHER_TEST_PROGRAMS are given');
 const { fields } = JSON.parse(readFileSync(LAUNCHER_TEST_FIELDS, 'utf8'));
 const [x86Program] = LAUNCHER_TEST_PROGRAMS.split(':');
-const fixture = (name) => fileURLToPath(new URL(`../tests/fixtures/${name}`, import.meta.url));
+const fixture = (name) => fileURLToPath(new URL(`../../tests/fixtures/${name}`, import.meta.url));
 const packageName = packageNameOf(NPM_PACKAGE);
 
 const home = mkdtempSync(join(tmpdir(), 'npm-package-'));

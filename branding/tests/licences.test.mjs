@@ -4,7 +4,7 @@
 // that esbuild's own account of the bundle names (build.mjs --metafile), against the
 // page's Licences section. The page is built from the programs and fields given by CTest:
 //   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe \
-//   LAUNCHER_TEST_FIELDS=build/branding-fields.json node --test page/licences.test.mjs
+//   LAUNCHER_TEST_FIELDS=build/branding-fields.json node --test branding/tests/licences.test.mjs
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -12,9 +12,10 @@ import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSyn
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { bundledPackages } from './licences.mjs';
+import { bundledPackages } from '../licences.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
+// The folder of the page, the command line and the package, which these tests build.
+const here = dirname(dirname(fileURLToPath(import.meta.url)));
 const programs = (process.env.LAUNCHER_TEST_PROGRAMS ?? '').split(':').filter(Boolean);
 const fields = process.env.LAUNCHER_TEST_FIELDS;
 const work = mkdtempSync(join(tmpdir(), 'page-licences-'));
@@ -72,7 +73,7 @@ function buildPage(out) {
   assert.equal(programs.length, 3, 'LAUNCHER_TEST_PROGRAMS names the x86, x64 and ARM64 programs');
   assert.ok(fields, 'LAUNCHER_TEST_FIELDS names the branding fields that CMake wrote');
   const metafile = `${out}.meta.json`;
-  execFileSync(process.execPath, [join(here, 'build.mjs'), '--fields', fields, '--guide', join(here, '../package/README.txt'),
+  execFileSync(process.execPath, [join(here, 'build.mjs'), '--fields', fields, '--guide', join(here, '../zip/README.txt'),
     '--out', out, '--metafile', metafile, ...programs]);
   return { page: readFileSync(out, 'utf8'), metafile: JSON.parse(readFileSync(metafile, 'utf8')) };
 }
@@ -133,7 +134,7 @@ test('the page built twice is the same bytes', () => {
 });
 
 test('build.mjs says what is wrong with its command line or its input, and how it ends', () => {
-  const guide = join(here, '../package/README.txt');
+  const guide = join(here, '../zip/README.txt');
   const out = join(work, 'refused.html');
   const usage = '\nusage: node build.mjs --fields FIELDS.json --guide README.txt --out brand.html';
   // The arguments, the exit status, and what standard error starts with: parseArgs' own

@@ -4,7 +4,7 @@
 // reads back, what it refuses. The programs and the fields that CMake wrote are given
 // by CTest:
 //   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe LAUNCHER_TEST_FIELDS=build/branding-fields.json \
-//   node --test page/src/branding.test.js
+//   node --test branding/src/branding.test.js
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';

@@ -5,7 +5,7 @@
 // keeps the program's own, bad input and a bad command line end as they should and
 // write nothing, and it carries the notice of every package it bundles. Given by CTest:
 //   BRAND_MJS=build/brand.mjs LAUNCHER_TEST_FIELDS=build/branding-fields.json \
-//   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe node --test page/src/cli.test.js
+//   LAUNCHER_TEST_PROGRAMS=x86.exe:x64.exe:arm64.exe node --test branding/src/cli.test.js
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -235,7 +235,7 @@ test('--out makes the folders it names that are missing, and where it cannot, wr
 test('build.mjs makes the same brand.mjs again from the same inputs, wherever it runs', () => {
   const cwd = newFolder();
   const buildMjs = fileURLToPath(new URL('../build.mjs', import.meta.url));
-  const guide = fileURLToPath(new URL('../../package/README.txt', import.meta.url));
+  const guide = fileURLToPath(new URL('../../zip/README.txt', import.meta.url));
   const { status, stderr } = spawnSync(process.execPath, [buildMjs, '--fields', LAUNCHER_TEST_FIELDS, '--guide', guide,
     '--out', 'brand.html', '--cli-out', 'brand.mjs', ...programs.map((p) => p.path)], { cwd, encoding: 'utf8' });
   assert.equal(status, 0, stderr);

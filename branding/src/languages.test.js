@@ -3,7 +3,7 @@
 // The page's languages: every language words every English text, with the same
 // placeholders, and a reader gets the language that the browser or the address asks
 // for. The fields are this tree's, as CMake wrote them:
-//   LAUNCHER_TEST_FIELDS=build/branding-fields.json node --test page/src/languages.test.js
+//   LAUNCHER_TEST_FIELDS=build/branding-fields.json node --test branding/src/languages.test.js
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';

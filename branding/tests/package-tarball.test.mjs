@@ -7,7 +7,7 @@
 // cannot load but by import(), as they cannot load any ES module. Given by CTest:
 //   NPM_PACKAGE=build/NAME-VERSION.tgz NPM=/usr/bin/npm LAUNCHER_TEST_FIELDS=build/branding-fields.json \
 //   LAUNCHER_PAGE_PROGRAMS=x86.exe:x64.exe:arm64.exe PROJECT_VERSION=1.0.0 PROJECT_HOMEPAGE_URL= \
-//   node --test page/package-tarball.test.mjs
+//   node --test branding/tests/package-tarball.test.mjs
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -21,7 +21,7 @@ const { NPM_PACKAGE, NPM, LAUNCHER_TEST_FIELDS, LAUNCHER_PAGE_PROGRAMS, PROJECT_
 assert.ok(NPM_PACKAGE && NPM && LAUNCHER_TEST_FIELDS && LAUNCHER_PAGE_PROGRAMS && PROJECT_VERSION
   && PROJECT_HOMEPAGE_URL !== undefined,
   'NPM_PACKAGE, NPM, LAUNCHER_TEST_FIELDS, LAUNCHER_PAGE_PROGRAMS, PROJECT_VERSION and PROJECT_HOMEPAGE_URL are given');
-const page = (path) => fileURLToPath(new URL(path, import.meta.url));
+const branding = (path) => fileURLToPath(new URL(`../${path}`, import.meta.url));
 const tarball = readFileSync(NPM_PACKAGE);
 const work = mkdtempSync(join(tmpdir(), 'npm-tarball-'));
 after(() => rmSync(work, { recursive: true, force: true }));
@@ -33,7 +33,7 @@ test('publint finds nothing to say of it, even in strict mode', async () => {
 });
 
 test('arethetypeswrong finds its types, and them right, for an ES module', () => {
-  const { status, stdout, stderr } = spawnSync(page('node_modules/.bin/attw'),
+  const { status, stdout, stderr } = spawnSync(branding('node_modules/.bin/attw'),
     [NPM_PACKAGE, '--profile', 'esm-only', '--format', 'json'], { encoding: 'utf8' });
   assert.equal(status, 0, `${stdout}${stderr}`);
   const { analysis, problems } = JSON.parse(stdout);
@@ -52,8 +52,8 @@ test('arethetypeswrong finds its types, and them right, for an ES module', () =>
 
 // The package's folder, made by build.mjs from the build's inputs, with the project's
 // home as given.
-const makePackage = (folder, homepage) => execFileSync(process.execPath, [page('build.mjs'),
-  '--fields', LAUNCHER_TEST_FIELDS, '--guide', page('../package/README.txt'), '--out', join(work, 'brand.html'),
+const makePackage = (folder, homepage) => execFileSync(process.execPath, [branding('build.mjs'),
+  '--fields', LAUNCHER_TEST_FIELDS, '--guide', branding('../zip/README.txt'), '--out', join(work, 'brand.html'),
   '--package-out', folder, '--package-version', PROJECT_VERSION, `--package-homepage=${homepage}`,
   ...LAUNCHER_PAGE_PROGRAMS.split(':')], { cwd: work });
 
