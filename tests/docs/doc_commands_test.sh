@@ -132,6 +132,16 @@ unpack_zip() {
     mv "$work/unpacked"/* "$2" && rmdir "$work/unpacked"
 }
 
+# unpack_printed_zip BUILD NAME: the zip whose path the example printed last, unpacked
+# into $work/release, once it is BUILD's zip of the program NAME at the build's version.
+unpack_printed_zip() {
+  local zip version
+  zip=$(tail -n 1 "$work/out.log")
+  version=$(build_fact "$1" version) || { fail "the build says no version"; return 1; }
+  [ "$zip" = "$1/$2-$version-windows.zip" ] || { fail "it printed \"$zip\", not the zip of $2's path"; return 1; }
+  unpack_zip "$zip" "$work/release" || { fail "cannot unpack $zip"; return 1; }
+}
+
 # check_programs DIR NAME: DIR holds NAME for x86 at its top, and for x64 and arm64 in
 # their folders, each for its machine; those it holds are in programs.
 check_programs() {
@@ -153,12 +163,7 @@ branded_build() {
   cp "$fixtures/tool.ico" "$checkout/art/tool.ico"
   cd "$checkout" || return
   run_doc_block README.md "### In a build" 1 || return
-  zip=$(tail -n 1 "$work/out.log")
-  local version
-  version=$(build_fact "$checkout/build" version) || { fail "the build says no version"; return; }
-  [ "$zip" = "$checkout/build/My Tool-$version-windows.zip" ] ||
-    { fail "it printed \"$zip\", not the branded zip's path"; return; }
-  unpack_zip "$zip" "$work/release" || { fail "cannot unpack $zip"; return; }
+  unpack_printed_zip "$checkout/build" "My Tool" || return
   check_programs "$work/release" "My Tool.exe"
   for program in "${programs[@]}"; do
     holds "$program" "My Tool" "Example Ltd." "© 2026 Example Ltd." "My Tool.exe" || fail "$program"
@@ -176,7 +181,7 @@ branded_build() {
   done
   # The options were for that zip alone: without them, the next is ours again.
   zip=$(scripts/package 2>"$work/run.log") || { cat "$work/run.log"; fail "scripts/package failed"; return; }
-  [ "$zip" = "$checkout/build/launcher-$version-windows.zip" ] ||
+  [ "$zip" = "$checkout/build/launcher-$(build_fact build version)-windows.zip" ] ||
     fail "without options, scripts/package made \"$zip\""
   rm -rf "$work/release"
   unpack_zip "$zip" "$work/release" || { fail "cannot unpack $zip"; return; }
@@ -202,12 +207,7 @@ signing() {
   cd "$checkout" || return
   # The password, typed in.
   run_doc_block HACKING.md "## Signing" 1 <"$work/password.txt" || return
-  zip=$(tail -n 1 "$work/out.log")
-  local version
-  version=$(build_fact "$checkout/build" version) || { fail "the build says no version"; return; }
-  [ "$zip" = "$checkout/build/launcher-$version-windows.zip" ] ||
-    { fail "it printed \"$zip\", not the zip's path"; return; }
-  unpack_zip "$zip" "$work/release" || { fail "cannot unpack $zip"; return; }
+  unpack_printed_zip "$checkout/build" launcher || return
   check_programs "$work/release" launcher.exe
   for program in "${programs[@]}"; do
     osslsigncode verify -CAfile "$work/ca.crt" -in "$program" >"$work/verify.log" 2>&1 ||
