@@ -12,11 +12,12 @@
 #                                           unless the batch ran and the program ended
 #                                           with 0
 #   windows_path PATH                       PATH as Wine's Z: drive shows it
-#   check_branded E2E_TESTS PROGRAM MACHINE WINDOWS... -- EXPECTED...
+#   check_branded E2E_TESTS PROGRAM MACHINE [--no-run] WINDOWS... -- EXPECTED...
 #                                           reads a branded PROGRAM back with the
 #                                           end-to-end suite, which EXPECTED (its --expect
 #                                           options) tell what to find, on each WINDOWS
 #                                           the build is tested on, and runs it there
+#                                           (but with --no-run)
 source "$(dirname "${BASH_SOURCE[0]}")/../shell_test_helpers.sh"
 
 configure() {
@@ -45,8 +46,12 @@ starts_its_batch() {
 windows_path() { echo "Z:${1//\//\\}"; }
 
 check_branded() {
-  local e2e_tests=$1 program=$2 machine=$3 windows_list=() windows
+  local e2e_tests=$1 program=$2 machine=$3 windows_list=() windows runs=true
   shift 3
+  if [ "${1:-}" = --no-run ]; then
+    runs=false
+    shift
+  fi
   while [ $# -gt 0 ] && [ "$1" != -- ]; do
     windows_list+=("$1")
     shift
@@ -68,9 +73,9 @@ check_branded() {
       # The suite, an x86 program, reads the ARM64 file as data in the 64-bit prefix; the
       # program itself runs in arm64 Wine.
       read_back win64 "" "$@"
-      starts_its_batch "arm64: the branded program" "$program" "$source_dir/scripts/wine/arm64-wine"
+      ! $runs || starts_its_batch "arm64: the branded program" "$program" "$source_dir/scripts/wine/arm64-wine"
     else
-      read_back "$windows" 'LauncherTest.RunsTheBatch*' "$@"
+      read_back "$windows" "$($runs && echo 'LauncherTest.RunsTheBatch*')" "$@"
     fi
   done
 }

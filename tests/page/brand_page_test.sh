@@ -67,12 +67,13 @@ cp out/branded.exe "Acme Tool 日本.exe"
 check_branded "$e2e_tests" "$work/Acme Tool 日本.exe" "$machine" "$@" -- "${expected[@]}"
 
 # The download in another version language, by brand.mjs alone: the same strings, under
-# that language, read on the first Windows (the file's language, whichever reads it).
+# that language, read on the first Windows (the file's language, whichever reads it); its
+# code is the download's, which ran above.
 mkdir "$version_language"
 node "$zip_folder/brand.mjs" --program out/branded.exe --version-language "$version_language" \
   --out "$version_language/Acme Tool 日本.exe" >/dev/null ||
   fail "brand.mjs does not brand the download in $version_language"
-check_branded "$e2e_tests" "$work/$version_language/Acme Tool 日本.exe" "$machine" "$1" -- \
+check_branded "$e2e_tests" "$work/$version_language/Acme Tool 日本.exe" "$machine" --no-run "$1" -- \
   "${expected[@]}" --expect-version-language="$version_language"
 
 # Brand first, then sign: the signature covers the resources.

@@ -63,7 +63,7 @@ fi
 
 # Broken sets, each refused with every fault named, and nothing written: one program
 # missing, one unsigned and one signed but changed; and one machine's program, signed,
-# in the place of another's.
+# in the place of another's, beside files that are no program.
 signed_set broken
 rm "$work/broken/${programs[0]}"
 cp "$work/programs/${programs[1]}" "$work/broken/${programs[1]}"
@@ -73,9 +73,8 @@ printf 'x' | dd of="$work/other.exe" bs=1 seek=$(($(stat -c %s "$work/other.exe"
 sign "$work/other.exe" "$work/broken/${programs[2]}"
 signed_set swapped && cp "$work/signed/${programs[1]}" "$work/swapped/${programs[0]}"
 # Files that are no program: a text, and a signed program cut short after its DOS header.
-signed_set no-program
-echo 'not a program' >"$work/no-program/${programs[0]}"
-head -c 64 "$work/signed/${programs[1]}" >"$work/no-program/${programs[1]}"
+echo 'not a program' >"$work/swapped/${programs[1]}"
+head -c 64 "$work/signed/${programs[2]}" >"$work/swapped/${programs[2]}"
 
 # refused SET FAULT...: release-files refuses SET, naming each FAULT, and writes nothing.
 refused() {
@@ -92,8 +91,8 @@ refused() {
 }
 refused broken " holds no ${programs[0]}" "/${programs[1]} is not signed" \
   "/${programs[2]} is not the program built here, signature aside"
-refused swapped "/${programs[0]} is not the program built here, signature aside"
-refused no-program "/${programs[0]} is no Windows program: it does not start with a DOS header (MZ)" \
-  "/${programs[1]} is no Windows program: its DOS header points to no PE signature"
+refused swapped "/${programs[0]} is not the program built here, signature aside" \
+  "/${programs[1]} is no Windows program: it does not start with a DOS header (MZ)" \
+  "/${programs[2]} is no Windows program: its DOS header points to no PE signature"
 [ "$failed" -ne 0 ] || echo "release-files: accepts ${programs[*]} signed, refuses each broken set"
 exit "$failed"
