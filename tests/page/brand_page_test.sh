@@ -23,8 +23,8 @@ icon_kind=$6
 version_language=$7
 shift 7
 source "$source_dir/scripts/lib/wine-env"
-source "$(dirname "$0")/throwaway_certificate.sh"
-source "$(dirname "$0")/build_test_helpers.sh"
+source "$(dirname "$0")/../build/throwaway_certificate.sh"
+source "$(dirname "$0")/../build/build_test_helpers.sh"
 cd "$work" || exit 1
 
 export PFX_PASSWORD=throwaway
