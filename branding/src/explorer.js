@@ -50,6 +50,7 @@ export function explorerDetails({ strings, fileVersion, productVersion, versionL
     [explorer.productVersion, shownVersion(productVersion)],
     [explorer.copyright, strings.LegalCopyright ?? ''],
     [explorer.size, size === null ? '—' : windowsSize(size, explorer.bytes)],
-    [explorer.language, versionLanguages[versionLanguage] ?? versionLanguage],
+    // A language not in the list, which branding keeps, is one that the page cannot name.
+    [explorer.language, versionLanguages[versionLanguage] ?? ''],
   ].map(([name, value]) => ({ name, value }));
 }

@@ -99,6 +99,8 @@ test('in another language, the rows in the words of its Windows, and the version
     assert.deepEqual(rows.map(({ name }) => name), names, catalogue.tag);
     assert.deepEqual([rows[1].value, rows[6].value, rows[7].value], [type, size, language], catalogue.tag);
     assert.equal(explorerDetails(branding, 1000, catalogue)[6].value, small, catalogue.tag);
+    // A program's own language that the list lacks is kept, and named by none.
+    assert.equal(explorerDetails({ ...branding, versionLanguage: null }, 1000, catalogue)[7].value, '', catalogue.tag);
   }
 });
 
