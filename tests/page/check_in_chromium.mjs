@@ -6,8 +6,10 @@
 // visible focus, down to a download that reads back right; the preview of what
 // Explorer shows, which follows the typing, tells the size of the download, and is
 // shown once for each change of any control; each download's bytes released once it
-// has begun; real files dropped through DevTools and files pasted, each where it
-// belongs or refused, the page not left (drops.mjs); no axe-core violation in the
+// has begun; the x64 program branded with the inputs that Firefox and WebKit brand,
+// each to the bytes that Node makes (form.mjs's checkBrandings); real files dropped
+// through DevTools and files pasted, each where it belongs or refused, the page not
+// left (drops.mjs); no axe-core violation in the
 // light and the dark colour scheme, as DevTools has the page prefer; and the page in
 // each language, the browser asking for English in the light scheme and Japanese in the
 // dark one (languages.mjs).
@@ -24,8 +26,8 @@ import { MACHINES, brandProgram } from '../../branding/src/branding.js';
 import { Checks, byAccessibleName, checkAxe, control, launch, poll, watchPage } from './browsers.mjs';
 import { checkColourScheme, checkDrops, dropWithDevTools } from './drops.mjs';
 import {
-  BRANDING, PICTURE, TEXT_FIELDS, brandedInNode, checkBadVersion, checkDownload, checkNames, chooseIcon, chooseRadio,
-  fillForm, openPage, showsIcon, typeInto, waitForNewPicture,
+  BRANDING, PICTURE, TEXT_FIELDS, brandedInNode, checkBadVersion, checkBrandings, checkDownload, checkNames, chooseIcon,
+  chooseRadio, fillForm, openPage, showsIcon, typeInto, waitForNewPicture,
 } from './form.mjs';
 import { checkLanguages } from './languages.mjs';
 
@@ -360,6 +362,8 @@ try {
   await checks.step('the preview', () => checkPreview(page, chromium));
   await checks.step('a bad version', () => checkBadVersion(page, chromium, checks));
   await checks.step('each change shown once', () => checkEachChangeShownOnce(page, chromium));
+  // The inputs that Firefox and WebKit brand too, against the same bytes in Node.
+  await checkBrandings(chromium, page, { pageUrl, program, checks });
   const run = { pageUrl, program, drop: dropWithDevTools(chromium.work) };
   await checkDrops(page, checks, run);
   // Each scheme with the browser asking for a language: English in the light one, where

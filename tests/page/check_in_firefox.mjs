@@ -3,10 +3,10 @@
 // brand.html in Firefox ESR, in two browsers, one per colour scheme: every control found by its accessible
 // name and of its kind; no axe-core violation as the page opens, filled and showing an
 // error; the x64 program branded with every field and an .ico icon, read back, and the
-// same bytes as branding.js makes in Node and as Chromium downloads for the same inputs;
-// the same again with a PNG picture for the icon, which each makes into an icon alike;
+// same bytes as branding.js makes in Node of the same inputs, as Chromium's are (so
+// Chromium's too); the same again with a PNG picture for the icon;
 // a bad version refused with a message and no download (form.mjs's
-// checkAgainstNodeAndChromium, which WebKit's run shares); files dropped and pasted, as
+// checkAgainstNode, which WebKit's run shares); files dropped and pasted, as
 // events made in the page, each where it belongs or refused (drops.mjs); and the page in
 // the light and, in a second browser, the dark colour scheme.
 // Usage: node check_in_firefox.mjs --page brand.html --program x64/PROGRAM.exe

@@ -2,11 +2,12 @@
 // SPDX-License-Identifier: MIT-0
 // brand.html in WebKit (the MiniBrowser of Debian's WebKitGTK, through WebKitWebDriver,
 // on the run's display), in two browsers, one per colour scheme, as in Firefox ESR (form.mjs's
-// checkAgainstNodeAndChromium): every control found by the accessible name that WebKit
+// checkAgainstNode): every control found by the accessible name that WebKit
 // computes and of its kind; no axe-core violation as the page opens, filled and showing
 // an error; the x64 program branded with every field from an .ico and from a PNG
-// picture, read back, each the same bytes as branding.js makes in Node and as Chromium
-// downloads for the same inputs; a bad version refused with a message and no download;
+// picture, read back, each the same bytes as branding.js makes in Node of the same
+// inputs, as Chromium's are (so Chromium's too); a bad version refused with a message
+// and no download;
 // files dropped and pasted, as events made in the page, each where it belongs or refused
 // (drops.mjs); the page in the light and, in a second browser, the dark colour scheme;
 // no request, script error or refusal of the page's policy.

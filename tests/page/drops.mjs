@@ -12,7 +12,7 @@ import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brandProgram, iconFromFile, readProgram } from '../../branding/src/branding.js';
 import { checkAxe, poll } from './browsers.mjs';
-import { BRANDING, TOOL_ICON, checkAgainstNodeAndChromium, openPage, showsIcon } from './form.mjs';
+import { BRANDING, TOOL_ICON, checkAgainstNode, openPage, showsIcon } from './form.mjs';
 import { checkLanguages } from './languages.mjs';
 
 const LOGO = new URL('../fixtures/logo-on-transparency.png', import.meta.url);
@@ -264,7 +264,7 @@ export async function checkColourScheme(page, checks, { pageUrl, program, drop, 
 
 // The run of an engine other than Chromium, in two browsers, as each takes the colour
 // scheme and the language it asks pages for at its start: in the light one, asking for
-// English, form.mjs's checkAgainstNodeAndChromium with the drops (made in the page), the
+// English, form.mjs's checkAgainstNode with the drops (made in the page), the
 // light scheme and the page branding in each language (languages.mjs); in the dark one,
 // asking for Japanese, the dark scheme and each language; and in each, nothing that the
 // page must not do. START(colourScheme, language) starts one and gives { engine, page,
@@ -279,7 +279,7 @@ export async function checkInBothSchemes(start, { pageUrl, program, checks }) {
         await checkLanguages(engine, page, checks, { ...run, browserLanguage, brands: scheme === 'light' });
       };
       if (scheme === 'light') {
-        await checkAgainstNodeAndChromium(engine, page, wrongs, {
+        await checkAgainstNode(engine, page, wrongs, {
           ...run,
           more: async () => {
             await checkDrops(page, checks, run);

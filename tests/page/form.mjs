@@ -3,13 +3,14 @@
 // brand.html's form as its drivers see it: the controls it promises, by accessible name
 // and kind; the branding that the drivers give every field, and what branding.js makes
 // of it in Node; the form filled through the controls' names; the download read back;
-// and the run of a browser engine other than Chromium, checked against Node and Chromium.
+// the same brandings in any engine, checked against Node; and the run of a browser engine
+// other than Chromium.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import {
   EXECUTION_LEVELS, MACHINES, brandProgram, iconFromFile, readIconFile, readProgram,
 } from '../../branding/src/branding.js';
-import { byAccessibleName, checkAxe, control, launch } from './browsers.mjs';
+import { byAccessibleName, checkAxe, control } from './browsers.mjs';
 
 const GUIDE = new URL('../../zip/README.txt', import.meta.url);
 export const TOOL_ICON = fileURLToPath(new URL('../fixtures/tool.ico', import.meta.url));
@@ -271,49 +272,38 @@ export function checkDownload(checks, download, branding, expected) {
     'the download differs from what branding.js makes in Node of the same program and inputs');
 }
 
-// brand.html in ENGINE (a launched browser other than Chromium, browsers.mjs or
-// webkit.mjs), in its PAGE, one start: every name finds its control; no axe-core
-// violation as the page opens, filled and showing an error; the x64 program (PROGRAM's
-// bytes) branded with every field and an .ico icon, read back, and the same bytes as
-// branding.js makes in Node and as Chromium downloads for the same inputs; the same
-// again with a PNG picture for the icon, which each makes into an icon alike; a bad
-// version refused with a message and no download; the steps of MORE(), if given; and
-// nothing in WRONGS(), what the page did that it must not.
-export async function checkAgainstNodeAndChromium(engine, page, wrongs, { pageUrl, program, checks, more }) {
+// The x64 program (PROGRAM's bytes) branded in ENGINE's PAGE with every field and an
+// .ico icon, read back, and the same bytes as branding.js makes in Node of the same
+// inputs; the same again with a PNG picture for the icon. Every engine brands these same
+// inputs, so that each engine's bytes are every other's.
+export async function checkBrandings(engine, page, { pageUrl, program, checks }) {
   // Another name, which tells the two downloads apart.
   const fromPicture = { ...BRANDING, name: 'Acme Picture Tool', icon: PICTURE };
-  let branded = null;
-  let brandedFromPicture = null;
+  await checks.step('branding the x64 program with every field and an .ico icon', async () => {
+    const branded = await brandEveryField(engine, page, pageUrl, BRANDING);
+    checkDownload(checks, branded, BRANDING, brandedInNode(program, BRANDING));
+  });
+  await checks.step('branding it with a PNG picture for the icon', async () => {
+    const branded = await brandEveryField(engine, page, pageUrl, fromPicture);
+    checkDownload(checks, branded, fromPicture, brandedInNode(program, fromPicture));
+  });
+}
 
+// brand.html in ENGINE (a launched browser other than Chromium, browsers.mjs or
+// webkit.mjs), in its PAGE, one start: every name finds its control; no axe-core
+// violation as the page opens, filled and showing an error; checkBrandings, whose bytes
+// Chromium's run (check_in_chromium.mjs) checks against Node's for the same inputs; a bad
+// version refused with a message and no download; the steps of MORE(), if given; and
+// nothing in WRONGS(), what the page did that it must not.
+export async function checkAgainstNode(engine, page, wrongs, { pageUrl, program, checks, more }) {
   await checks.step('names', async () => {
     await openPage(page, pageUrl);
     await checkNames(page, checks);
   });
   await checks.step('axe-core, as the page opens', () => checkAxe(page, checks));
-  await checks.step('branding the x64 program with every field and an .ico icon', async () => {
-    branded = await brandEveryField(engine, page, pageUrl, BRANDING);
-    checkDownload(checks, branded, BRANDING, brandedInNode(program, BRANDING));
-  });
-  await checks.step('branding it with a PNG picture for the icon', async () => {
-    brandedFromPicture = await brandEveryField(engine, page, pageUrl, fromPicture);
-    checkDownload(checks, brandedFromPicture, fromPicture, brandedInNode(program, fromPicture));
-  });
+  await checkBrandings(engine, page, { pageUrl, program, checks });
   await checks.step('axe-core, filled', () => checkAxe(page, checks));
   await checks.step('a bad version', () => checkBadVersion(page, engine, checks));
-  await checks.step('the same inputs in Chromium', async () => {
-    const chromium = await launch('chromium');
-    try {
-      const tab = await chromium.browser.newPage();
-      const fromChromium = await brandEveryField(chromium, tab, pageUrl, BRANDING);
-      checks.check(branded !== null && Buffer.compare(fromChromium.bytes, branded.bytes) === 0,
-        'Chromium downloads other bytes');
-      const pictureInChromium = await brandEveryField(chromium, tab, pageUrl, fromPicture);
-      checks.check(brandedFromPicture !== null && Buffer.compare(pictureInChromium.bytes, brandedFromPicture.bytes) === 0,
-        'from a PNG picture, Chromium downloads other bytes');
-    } finally {
-      await chromium.close();
-    }
-  });
   await more?.();
   await checks.step('nothing left the page', async () => {
     const found = await wrongs();
