@@ -8,7 +8,10 @@
 // download given. Beside the PNG's, the browser's own work on the same picture, in a
 // page just opened too: its decode, and its encode of a 256-pixel PNG, a yardstick
 // taken on the same machine at the same time, as its pace varies; and the first
-// branding's time over it. Then the same with the x64 program carrying 300 MB of
+// branding's time over it. And fflate alone, as branding.js calls it, in a page just
+// opened too: its inflate of the picture's image data and its deflate of the 256-pixel
+// image, the least that a first branding from the PNG can take while it uses fflate,
+// over the browser's own. Then the same with the x64 program carrying 300 MB of
 // appended data, as an installer's archive: branding.js's time to brand it, and the
 // time that what Explorer shows takes to follow a keystroke, with that program opened
 // in the page.
@@ -18,7 +21,7 @@
 // the samples over all runs. Prints the figures, then a last line:
 //   page_bytes=B page_load_ms=L brand_ico_ms=I brand_png_ms=P brand_png_again_ms=A
 //   ui_ico_ms=J ui_png_ms=Q brand_overlay_ms=O preview_overlay_ms=K browser_png_ms=W
-//   png_ratio=R
+//   png_ratio=R fflate_inflate_ms=F fflate_deflate_ms=D fflate_ratio=S
 // Usage: node bench/page.mjs BRAND_HTML [RUNS] [--profile]   (7 runs unless given)
 import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, statSync, writeSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -29,6 +32,7 @@ import { pathToFileURL } from 'node:url';
 import { control, launch } from '../tests/page/browsers.mjs';
 import { PICTURE, TOOL_ICON, chooseIcon, chooseRadio, openPage } from '../tests/page/form.mjs';
 import { programBytes } from '../branding/src/embedded-programs.js';
+import { DEFLATE_LEVEL, imagesOfPicture } from '../branding/src/picture.js';
 
 const profiling = process.argv.includes('--profile');
 const [pagePath, runsText = '7'] = process.argv.slice(2).filter((arg) => arg !== '--profile');
@@ -41,12 +45,33 @@ const url = pathToFileURL(pagePath).href;
 
 // branding.js as the page bundles it, as a script that names it Branding; its functions
 // keep their names when profiled.
-const esbuild = createRequire(new URL('../branding/package.json', import.meta.url))('esbuild');
-const branding = esbuild.buildSync({
-  entryPoints: [new URL('../branding/src/branding.js', import.meta.url).pathname],
-  bundle: true, write: false, format: 'iife', globalName: 'Branding', minify: !profiling, target: 'es2020',
+const requireBranding = createRequire(new URL('../branding/package.json', import.meta.url));
+const esbuild = requireBranding('esbuild');
+const bundled = (how, globalName) => esbuild.buildSync({
+  ...how, bundle: true, write: false, format: 'iife', globalName, minify: !profiling, target: 'es2020',
 }).outputFiles[0].text;
+const branding = bundled({ entryPoints: [new URL('../branding/src/branding.js', import.meta.url).pathname] }, 'Branding');
 const base64 = (path) => readFileSync(path).toString('base64');
+
+// fflate as branding.js imports it, named Fflate; and its two inputs in a first branding
+// from the PNG: the picture's image data, and the 256-pixel image's rows as written.
+const fflate = bundled({
+  stdin: { contents: "export { unzlibSync, zlibSync } from 'fflate';", resolveDir: new URL('../branding/', import.meta.url).pathname },
+}, 'Fflate');
+const { unzlibSync } = requireBranding('fflate');
+function imageDataOf(png) {
+  const view = new DataView(png.buffer, png.byteOffset, png.byteLength);
+  const parts = [];
+  for (let at = 8; at < png.length; at += 12 + view.getUint32(at)) {
+    if (String.fromCharCode(...png.subarray(at + 4, at + 8)) === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + view.getUint32(at)));
+  }
+  return Buffer.concat(parts);
+}
+const picture = new Uint8Array(readFileSync(PICTURE));
+const fflateInputs = {
+  inflate: imageDataOf(picture).toString('base64'),
+  deflate: Buffer.from(unzlibSync(imageDataOf(imagesOfPicture(picture).find(({ size }) => size === 256).png))).toString('base64'),
+};
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) / 2)];
 
@@ -78,6 +103,7 @@ const brandings = { ico: [], png: [] };
 const again = { ico: [], png: [] };
 const waits = { ico: [], png: [] };
 const browserPng = [];
+const fflateTimes = { inflate: [], deflate: [] };
 // Microseconds of the profiled first brandings from the PNG, by function, sampled.
 const profiled = new Map();
 const overlayBrandings = [];
@@ -122,6 +148,17 @@ try {
           await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer();
           return performance.now() - start;
         }, base64(icon)));
+        for (const [work, input] of Object.entries(fflateInputs)) {
+          await openPage(page, url);
+          await page.evaluate(fflate);
+          fflateTimes[work].push(await page.evaluate((work, inputBase64, level) => {
+            const input = Uint8Array.from(atob(inputBase64), (c) => c.charCodeAt(0));
+            const start = performance.now();
+            if (work === 'inflate') globalThis.Fflate.unzlibSync(input);
+            else globalThis.Fflate.zlibSync(input, { level });
+            return performance.now() - start;
+          }, work, input, DEFLATE_LEVEL));
+        }
       }
       await openPage(page, url);
       await chooseRadio(page, 'x64');
@@ -211,13 +248,17 @@ const figures = {
   preview_overlay_ms: Math.round(median(previews)),
   browser_png_ms: Math.round(median(browserPng)),
   png_ratio: Number((median(brandings.png) / median(browserPng)).toFixed(2)),
+  fflate_inflate_ms: Math.round(median(fflateTimes.inflate)),
+  fflate_deflate_ms: Math.round(median(fflateTimes.deflate)),
+  fflate_ratio: Number(((median(fflateTimes.inflate) + median(fflateTimes.deflate)) / median(browserPng)).toFixed(2)),
 };
 console.log(`brand.html in Chromium, medians of ${runs} runs:
-  size                          ${figures.page_bytes} bytes (goal: at most 175 KB, ${175 * 1024} bytes)
+  size                          ${figures.page_bytes} bytes (goal: at most 160 KB, ${160 * 1024} bytes)
   load, to a filled form        ${figures.page_load_ms} ms
   brand from an .ico            ${figures.brand_ico_ms} ms in branding.js, ${figures.ui_ico_ms} ms from the icon chosen to the download given
   brand from a 1024-pixel PNG   ${figures.brand_png_ms} ms in branding.js (goal: at most 100 ms), ${figures.brand_png_again_ms} ms once more, ${figures.ui_png_ms} ms from the icon chosen to the download given
   the browser's own, the same   ${figures.browser_png_ms} ms to decode it and encode a 256-pixel PNG, the first branding ${figures.png_ratio} times that (goal: at most 3)
+  fflate alone, the same        ${figures.fflate_inflate_ms} ms to inflate the picture, ${figures.fflate_deflate_ms} ms to deflate the 256-pixel image, first in a page: ${figures.fflate_ratio} times the browser's own
   with 300 MB appended          ${figures.brand_overlay_ms} ms to brand in branding.js, ${figures.preview_overlay_ms} ms for what Explorer shows to follow a keystroke`);
 if (profiling) {
   const total = [...profiled.values()].reduce((sum, time) => sum + time, 0);

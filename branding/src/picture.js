@@ -9,6 +9,9 @@ import { BrandingError } from './branding-error.js';
 // The sizes of the images of an icon made from one picture. The largest stays PNG.
 export const ICON_SIZES = [16, 20, 24, 32, 40, 48, 64, 256];
 
+// fflate's level for the 256-pixel image's PNG: fast-png 8.0.0's, which wrote it before.
+export const DEFLATE_LEVEL = 3;
+
 // The longest side of a picture we take: its pixels then fill at most 64 MiB as RGBA.
 const MAX_PICTURE_SIDE = 4096;
 
@@ -40,7 +43,7 @@ function pngOfImage(size, rgba) {
   headerView.setUint32(4, size);
   header.set([8, 6], 8); // 8 bits a sample, RGBA
   return concatenated([Uint8Array.from(PNG_SIGNATURE), chunk(IHDR, header),
-    chunk(IDAT, zlibSync(rows, { level: 3 })), chunk(IEND, new Uint8Array(0))]);
+    chunk(IDAT, zlibSync(rows, { level: DEFLATE_LEVEL })), chunk(IEND, new Uint8Array(0))]);
 }
 
 // A chunk of TYPE holding DATA, with its length and checksum.
