@@ -24,7 +24,7 @@ import { bundledPackages } from './licences.mjs';
 import { EXECUTION_LEVELS, MACHINES, programMachine } from './src/branding.js';
 import { BrandingError } from './src/branding-error.js';
 import { embeddedProgram, packed } from './src/embedded-programs.js';
-import { filled } from './src/languages.js';
+import { wordsOf } from './src/languages.js';
 import english from './src/languages/en.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -208,9 +208,8 @@ const WORDED_ELEMENT = /(<(\w+)[^>]*?\sdata-words=")([\w.]+)("[^>]*>)(<\/\2>)/g;
 // The English words of KEY, filled from the data- attributes in ATTRIBUTES, which the
 // page fills the same way in whichever language.
 function englishWords(key, attributes) {
-  const [section, name] = key.includes('.') ? key.split('.') : ['page', key];
   const values = Object.fromEntries([...attributes.matchAll(/\sdata-(\w+)="([^"]*)"/g)].map(([, n, v]) => [n, v]));
-  return filled(english[section][name], values);
+  return wordsOf(english, key, values);
 }
 
 // The notice of each package that a bundle holds, as lines: its name and version, then

@@ -42,3 +42,10 @@ export function catalogueOf(catalogue, { fields, levels }) {
 // TEMPLATE with each {name} replaced by VALUES' value of that name.
 export const filled = (template, values = {}) => template.replace(PLACEHOLDER, (whole, name) =>
   (name in values ? String(values[name]) : whole));
+
+// The words in CATALOGUE of an element of the page's template: KEY is its data-words, a
+// key of the page's own words or SECTION.KEY, and VALUES its data- attributes.
+export function wordsOf(catalogue, key, values) {
+  const [section, name] = key.includes('.') ? key.split('.') : ['page', key];
+  return filled(catalogue[section][name], values);
+}

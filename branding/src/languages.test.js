@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import { EXECUTION_LEVELS, MACHINES } from './branding.js';
-import { catalogueOf, chosenLanguage } from './languages.js';
+import { catalogueOf, chosenLanguage, wordsOf } from './languages.js';
 import { placeholders, wording } from './refusals.js';
 
 const folder = new URL('./languages/', import.meta.url);
@@ -55,6 +55,24 @@ test('every language words every English text, and no other, with the same place
         assert.doesNotMatch(worded, /\{\w+\}/, code);
       }
     });
+  }
+});
+
+// The template's elements name their words (data-words) and give their values (data-
+// attributes); the build adds the licences' two, which name theirs the same way.
+test('every language words every element of the template, its values filled in', () => {
+  const template = readFileSync(new URL('./page.html', import.meta.url), 'utf8');
+  const elements = [...template.matchAll(/<\w+[^>]*\sdata-words="([\w.]+)"[^>]*>/g), ['', 'ownLicence'], ['', 'bundledLicences']]
+    .map(([element, key]) => [key, Object.fromEntries([...element.matchAll(/\sdata-(\w+)="([^"]*)"/g)].map(([, n, v]) => [n, v]))]);
+  assert.ok(elements.length > 10, 'the template names its words');
+  for (const catalogue of [englishWhole(), ...catalogues.map((c) => c.catalogue).filter((c) => c !== english)]) {
+    for (const [key, values] of elements) {
+      const element = `${catalogue.tag}: ${key}`;
+      let words;
+      assert.doesNotThrow(() => { words = wordsOf(catalogue, key, { licence: 'MIT No Attribution', ...values }); }, element);
+      assert.match(words, /\S/, element);
+      assert.doesNotMatch(words, /\{\w+\}/, element);
+    }
   }
 });
 

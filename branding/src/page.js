@@ -10,7 +10,7 @@ import {
 import { DESTINATION_ORDER, HEAD_BYTES, destinationOf } from './dropped-files.js';
 import { explorerDetails } from './explorer.js';
 import { programBytes, unpacked } from './embedded-programs.js';
-import { catalogueOf, chosenLanguage, filled } from './languages.js';
+import { catalogueOf, chosenLanguage, filled, wordsOf } from './languages.js';
 import english from './languages/en.js';
 import { wording } from './refusals.js';
 import { VERSION_LANGUAGES } from './version-languages.js';
@@ -345,10 +345,7 @@ languageChoice.append(...catalogues.map(({ tag, name }) => element('option', { v
 function showLanguage() {
   document.documentElement.lang = catalogue.tag;
   languageChoice.value = catalogue.tag;
-  for (const node of document.querySelectorAll('[data-words]')) {
-    const [section, key] = node.dataset.words.includes('.') ? node.dataset.words.split('.') : ['page', node.dataset.words];
-    node.textContent = filled(catalogue[section][key], node.dataset);
-  }
+  for (const node of document.querySelectorAll('[data-words]')) node.textContent = wordsOf(catalogue, node.dataset.words, node.dataset);
   for (const [node, wordsNow] of worded) node.textContent = wordsNow();
   showIcon();
   showDetails();
