@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: MIT-0
 # scripts/wine/wine-session leaves no Wine process of its prefixes running, however it
 # ends: when its command ends, and when it is interrupted (TERM, INT, HUP), which it
-# passes to its command. Its prefixes are fresh ones of this test's, so that it ends no
-# Wine that another test runs in the project's own; the arm64 one is left out.
+# passes to its command; and one session at a time runs in the same prefixes. Its
+# prefixes are fresh ones of this test's, so that it ends no Wine that another test runs
+# in the project's own; the arm64 one is left out.
 # Usage: wine_session_test.sh SOURCE_DIR
 set -uo pipefail
 source "$(dirname "$0")/../shell_test_helpers.sh"
@@ -52,5 +53,34 @@ for case in "TERM 143" "INT 130" "HUP 129" "exit-3 3"; do
   done
   pkill -F "$work/command.pid" 2>/dev/null
 done
-[ "$failed" -ne 0 ] || echo "wine-session: leaves no Wine running, whether its command ends or it is interrupted"
+
+# Two sessions at once in the same prefixes: the second waits for the first to end, so
+# that its start ends no Wine program of the first's. And a session that a session's
+# command starts runs its command in that session, at once. The first's Wine program
+# ends with 7 when it runs to its end.
+# shellcheck disable=SC2016  # expanded by the command's shell
+"$session" --no-arm64 bash -c '
+  wine cmd /c "ping -n 6 127.0.0.1 >nul & exit 7" </dev/null >/dev/null 2>&1 &
+  sleep 1
+  touch "$2/first-running"
+  wait $!
+  echo "first: its Wine program ended with $?" >>"$2/order"
+  timeout 60 "$1" --no-arm64 bash -c "echo \"nested: ran\" >>\"\$0\"" "$2/order"
+  echo "nested: ended with $?" >>"$2/order"' command "$session" "$work" </dev/null >"$work/first.log" 2>&1 &
+first=$!
+for _ in $(seq 300); do
+  [ ! -e "$work/first-running" ] || break
+  sleep 0.2
+done
+# shellcheck disable=SC2016  # expanded by the command's shell
+timeout -k 10 180 "$session" --no-arm64 bash -c 'echo "second: ran" >>"$1/order"' command "$work" \
+  </dev/null >"$work/second.log" 2>&1
+wait "$first"
+expected=$'first: its Wine program ended with 7\nnested: ran\nnested: ended with 0\nsecond: ran'
+[ "$(cat "$work/order" 2>/dev/null)" = "$expected" ] ||
+  fail "two sessions at once:" "$(cat "$work/order" 2>/dev/null)" "$(tail -n 5 "$work/first.log" "$work/second.log")"
+grep -q "waiting for the other Wine session" "$work/second.log" ||
+  fail "the second session did not wait for the first:" "$(tail -n 5 "$work/second.log")"
+
+[ "$failed" -ne 0 ] || echo "wine-session: leaves no Wine running, whether its command ends or it is interrupted; one session at a time in the same prefixes"
 exit "$failed"
