@@ -97,8 +97,8 @@ function chunk(type, data) {
 }
 
 // Samples that look random and are the same on every run.
-function randomSamples(seed) {
-  let state = seed;
+function randomSamples(start) {
+  let state = start;
   return (below) => {
     state = (Math.imul(state, 1103515245) + 12345) >>> 0;
     return (state >>> 8) % below;
