@@ -32,7 +32,7 @@ import { pathToFileURL } from 'node:url';
 import { control, launch } from '../tests/page/browsers.mjs';
 import { PICTURE, TOOL_ICON, chooseIcon, chooseRadio, openPage } from '../tests/page/form.mjs';
 import { programBytes } from '../branding/src/embedded-programs.js';
-import { DEFLATE_LEVEL, imagesOfPicture } from '../branding/src/picture.js';
+import { DEFLATE_LEVEL, chunksOf, concatenated, imagesOfPicture } from '../branding/src/picture.js';
 
 const profiling = process.argv.includes('--profile');
 const [pagePath, runsText = '7'] = process.argv.slice(2).filter((arg) => arg !== '--profile');
@@ -59,17 +59,10 @@ const fflate = bundled({
   stdin: { contents: "export { unzlibSync, zlibSync } from 'fflate';", resolveDir: new URL('../branding/', import.meta.url).pathname },
 }, 'Fflate');
 const { unzlibSync } = requireBranding('fflate');
-function imageDataOf(png) {
-  const view = new DataView(png.buffer, png.byteOffset, png.byteLength);
-  const parts = [];
-  for (let at = 8; at < png.length; at += 12 + view.getUint32(at)) {
-    if (String.fromCharCode(...png.subarray(at + 4, at + 8)) === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + view.getUint32(at)));
-  }
-  return Buffer.concat(parts);
-}
+const imageDataOf = (png) => concatenated(chunksOf(png).IDAT);
 const picture = new Uint8Array(readFileSync(PICTURE));
 const fflateInputs = {
-  inflate: imageDataOf(picture).toString('base64'),
+  inflate: Buffer.from(imageDataOf(picture)).toString('base64'),
   deflate: Buffer.from(unzlibSync(imageDataOf(imagesOfPicture(picture).find(({ size }) => size === 256).png))).toString('base64'),
 };
 

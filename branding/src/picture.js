@@ -341,7 +341,7 @@ function paeth(left, up, upLeft) {
 
 // The data of each chunk, by the chunk's type, in the file's order, up to IEND; throws
 // for a chunk that does not fit in the file or whose checksum is wrong.
-function chunksOf(bytes) {
+export function chunksOf(bytes) {
   const data = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   const chunks = {};
   for (let at = 8; !chunks.IEND; at += 12 + data.getUint32(at)) {
@@ -368,7 +368,7 @@ function crc32(bytes) {
   return (crc ^ 0xffffffff) >>> 0;
 }
 
-function concatenated(parts) {
+export function concatenated(parts) {
   const whole = new Uint8Array(parts.reduce((length, part) => length + part.length, 0));
   let at = 0;
   for (const part of parts) {
