@@ -15,11 +15,12 @@
 // home (https://github.com/OWNER/NAME), its repository, homepage and issues. --metafile
 // writes esbuild's account of the page's inputs.
 import { createHash } from 'node:crypto';
-import { chmodSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { basename, dirname, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { build, transform } from 'esbuild';
+import { languageFiles } from './language-files.mjs';
 import { bundledPackages } from './licences.mjs';
 import { EXECUTION_LEVELS, MACHINES, programMachine } from './src/branding.js';
 import { BrandingError } from './src/branding-error.js';
@@ -76,12 +77,11 @@ function pageData({ fields: fieldsFile, guide, programs }) {
 // DATA as JSON, with "<" escaped, since the page holds its data inside a script element.
 const dataJson = (data) => JSON.stringify(data).replace(/</g, '\\u003c');
 
-// The page's languages but English, which its code holds: each a file of src/languages/,
-// so that adding a file adds a language. Together they compress to under half.
+// The page's languages but English, which its code holds. Together they compress to
+// under half.
 async function packedLanguages() {
-  const files = readdirSync(join(here, 'src/languages')).filter((file) => file.endsWith('.js') && file !== 'en.js').sort();
-  const catalogues = await Promise.all(files.map(async (file) => (await import(`./src/languages/${file}`)).default));
-  return packed(new TextEncoder().encode(JSON.stringify(catalogues)));
+  const [, ...others] = await languageFiles();
+  return packed(new TextEncoder().encode(JSON.stringify(others.map(({ catalogue }) => catalogue))));
 }
 
 // The guide lists each level as "    LEVEL[, the default]: sentence", continued on lines

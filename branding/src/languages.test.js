@@ -6,15 +6,13 @@
 //   LAUNCHER_TEST_FIELDS=build/branding-fields.json node --test branding/src/languages.test.js
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
+import { languageFiles } from '../language-files.mjs';
 import { EXECUTION_LEVELS, MACHINES } from './branding.js';
 import { catalogueOf, chosenLanguage, wordsOf } from './languages.js';
 import { placeholders, wording } from './refusals.js';
 
-const folder = new URL('./languages/', import.meta.url);
-const catalogues = await Promise.all(readdirSync(folder).filter((file) => file.endsWith('.js')).sort()
-  .map(async (file) => ({ file, catalogue: (await import(new URL(file, folder))).default })));
-const english = catalogues.find(({ file }) => file === 'en.js').catalogue;
+const [{ catalogue: english }, ...others] = await languageFiles();
 
 // English whole, with the build's fields and the execution levels; the levels'
 // sentences are the guide's, which hold no placeholder.
@@ -35,7 +33,7 @@ function texts(catalogue, path = []) {
 test('every language words every English text, and no other, with the same placeholders', async (t) => {
   const englishTexts = new Map(texts(englishWhole()));
   assert.ok(englishTexts.size > 100, 'English has its words of the page, the fields, the levels and the refusals');
-  for (const { file, catalogue } of catalogues.filter(({ catalogue: c }) => c !== english)) {
+  for (const { file, catalogue } of others) {
     await t.test(file, () => {
       assert.equal(file, `${catalogue.tag}.js`, 'a language is the file named by its tag');
       assert.notEqual(catalogue.name, english.name, 'the language is named in itself');
@@ -65,7 +63,7 @@ test('every language words every element of the template, its values filled in',
   const elements = [...template.matchAll(/<\w+[^>]*\sdata-words="([\w.]+)"[^>]*>/g), ['', 'ownLicence'], ['', 'bundledLicences']]
     .map(([element, key]) => [key, Object.fromEntries([...element.matchAll(/\sdata-(\w+)="([^"]*)"/g)].map(([, n, v]) => [n, v]))]);
   assert.ok(elements.length > 10, 'the template names its words');
-  for (const catalogue of [englishWhole(), ...catalogues.map((c) => c.catalogue).filter((c) => c !== english)]) {
+  for (const catalogue of [englishWhole(), ...others.map(({ catalogue: c }) => c)]) {
     for (const [key, values] of elements) {
       const element = `${catalogue.tag}: ${key}`;
       let words;
@@ -83,7 +81,7 @@ test('English words every machine', () => {
 });
 
 test('the reader gets the first language asked for that the page has, by language and script, else English', () => {
-  const ours = catalogues.map(({ catalogue }) => catalogue).sort((a) => (a === english ? -1 : 0));
+  const ours = [english, ...others.map(({ catalogue }) => catalogue)];
   const cases = [
     [['ja-JP', 'en-US'], 'ja'],
     [['ja'], 'ja'],

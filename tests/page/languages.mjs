@@ -6,17 +6,13 @@
 // (where the run brands) the same bytes as branding.js makes in Node, its version
 // information in a language chosen on the page; and the switch of language on the page,
 // which words the page again without a reload.
-import { readdirSync } from 'node:fs';
+import { languageFiles } from '../../branding/language-files.mjs';
 import { brandProgram, readProgram } from '../../branding/src/branding.js';
 import { chosenLanguage, filled } from '../../branding/src/languages.js';
-import english from '../../branding/src/languages/en.js';
 import { wording } from '../../branding/src/refusals.js';
 import { checkAxe } from './browsers.mjs';
 
-const folder = new URL('../../branding/src/languages/', import.meta.url);
-const others = await Promise.all(readdirSync(folder).filter((file) => file.endsWith('.js') && file !== 'en.js').sort()
-  .map(async (file) => (await import(new URL(file, folder))).default));
-export const LANGUAGE_TAGS = [english, ...others].map(({ tag }) => tag);
+const [english, ...others] = (await languageFiles()).map(({ catalogue }) => catalogue);
 
 // What stays as it is in every language: names of Windows' own, of its parts and files,
 // the execution levels, and the formats' names.
@@ -40,7 +36,7 @@ function readerText() {
 }
 
 // The English words left in TEXT once the names are taken out.
-export function englishLeft(text) {
+function englishLeft(text) {
   const unnamed = NAMES.reduce((left, name) => left.replaceAll(name, ' '), text);
   return [...new Set(unnamed.match(/[A-Za-z]{2,}/g) ?? [])];
 }
