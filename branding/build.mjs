@@ -25,7 +25,7 @@ import { bundledPackages } from './licences.mjs';
 import { EXECUTION_LEVELS, MACHINES, programMachine } from './src/branding.js';
 import { BrandingError } from './src/branding-error.js';
 import { embeddedProgram, packed } from './src/embedded-programs.js';
-import { wordsOf } from './src/languages.js';
+import { WORDED_ELEMENT, dataValues, wordsOf } from './src/languages.js';
 import english from './src/languages/en.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -194,23 +194,14 @@ async function makePage(data, out, metafileOut) {
     .replace('{{policy}}', () => policy)
     .replace('{{style}}', () => style)
     .replace('{{licences}}', () => licences)
-    .replace(WORDED_ELEMENT, (_, start, tag, key, rest, end) => `${start}${key}${rest}${escapeHtml(englishWords(key, rest))}${end}`)
+    .replace(WORDED_ELEMENT, (_, start, tag, key, rest, end) =>
+      `${start}${key}${rest}${escapeHtml(wordsOf(english, key, dataValues(start + rest)))}${end}`)
     .replace('{{data}}', () => dataJson({ ...data, languages }))
     .replace('{{script}}', () => script);
   writeFileSync(out, page);
 }
 
 const escapeHtml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-
-// An empty element of the template whose words are those of a catalogue's KEY (page.html).
-const WORDED_ELEMENT = /(<(\w+)[^>]*?\sdata-words=")([\w.]+)("[^>]*>)(<\/\2>)/g;
-
-// The English words of KEY, filled from the data- attributes in ATTRIBUTES, which the
-// page fills the same way in whichever language.
-function englishWords(key, attributes) {
-  const values = Object.fromEntries([...attributes.matchAll(/\sdata-(\w+)="([^"]*)"/g)].map(([, n, v]) => [n, v]));
-  return wordsOf(english, key, values);
-}
 
 // The notice of each package that a bundle holds, as lines: its name and version, then
 // its licence.

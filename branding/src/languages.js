@@ -49,3 +49,12 @@ export function wordsOf(catalogue, key, values) {
   const [section, name] = key.includes('.') ? key.split('.') : ['page', key];
   return filled(catalogue[section][name], values);
 }
+
+// An empty element of the page's template that names its words: its start tag up to
+// them, their KEY, the rest of its start tag, and its end tag. For Node, which reads the
+// template as text: the page finds them by their attribute.
+export const WORDED_ELEMENT = /(<(\w+)[^>]*?\sdata-words=")([\w.]+)("[^>]*>)(<\/\2>)/g;
+
+// The values of the data- attributes in ATTRIBUTES, a start tag's text, by name.
+export const dataValues = (attributes) =>
+  Object.fromEntries([...attributes.matchAll(/\sdata-(\w+)="([^"]*)"/g)].map(([, name, value]) => [name, value]));

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { languageFiles } from '../language-files.mjs';
 import { EXECUTION_LEVELS, MACHINES } from './branding.js';
-import { catalogueOf, chosenLanguage, wordsOf } from './languages.js';
+import { WORDED_ELEMENT, catalogueOf, chosenLanguage, dataValues, wordsOf } from './languages.js';
 import { placeholders, wording } from './refusals.js';
 
 const [{ catalogue: english }, ...others] = await languageFiles();
@@ -60,14 +60,14 @@ test('every language words every English text, and no other, with the same place
 // attributes); the build adds the licences' two, which name theirs the same way.
 test('every language words every element of the template, its values filled in', () => {
   const template = readFileSync(new URL('./page.html', import.meta.url), 'utf8');
-  const elements = [...template.matchAll(/<\w+[^>]*\sdata-words="([\w.]+)"[^>]*>/g), ['', 'ownLicence'], ['', 'bundledLicences']]
-    .map(([element, key]) => [key, Object.fromEntries([...element.matchAll(/\sdata-(\w+)="([^"]*)"/g)].map(([, n, v]) => [n, v]))]);
+  const elements = [...[...template.matchAll(WORDED_ELEMENT)].map(([, start, , key, rest]) => [key, dataValues(start + rest)]),
+    ['ownLicence', { licence: 'MIT No Attribution' }], ['bundledLicences', {}]];
   assert.ok(elements.length > 10, 'the template names its words');
   for (const catalogue of [englishWhole(), ...others.map(({ catalogue: c }) => c)]) {
     for (const [key, values] of elements) {
       const element = `${catalogue.tag}: ${key}`;
       let words;
-      assert.doesNotThrow(() => { words = wordsOf(catalogue, key, { licence: 'MIT No Attribution', ...values }); }, element);
+      assert.doesNotThrow(() => { words = wordsOf(catalogue, key, values); }, element);
       assert.match(words, /\S/, element);
       assert.doesNotMatch(words, /\{\w+\}/, element);
     }
